@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/media/Image.h"
+
+namespace platform {
+
+// Reads and decodes a PNG file on every call (no cache). Null for a missing or undecodable
+// file, never an exception.
+ImagePtr imageWithContentsOfFile(const std::string& path);
+
+// Loads a picture of the resource folder by file name, cached for the run.
+ImagePtr imageNamed(const std::string& name);
+
+// Decodes PNG bytes (downloaded data). Untrusted input: corrupt, truncated or oversized
+// images (more than 64 megapixels) give null.
+ImagePtr imageWithData(const std::vector<uint8_t>& bytes, std::string name = {});
+
+// PNG encoding of an image; empty on failure.
+std::vector<uint8_t> encodePNG(const Image& image);
+
+}  // namespace platform
