@@ -15,9 +15,8 @@ struct ClockState {
     std::atomic<bool> isVirtual{false};
     std::atomic<double> virtualNow{0.0};
     Steady::time_point realStart = Steady::now();
-    double epochAtStart = std::chrono::duration<double>(
-                              std::chrono::system_clock::now().time_since_epoch())
-                              .count();
+    double epochAtStart =
+        std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
 };
 
 ClockState& state() {
@@ -29,7 +28,8 @@ ClockState& state() {
 
 double Clock::now() {
     auto& s = state();
-    if (s.isVirtual.load()) return s.virtualNow.load();
+    if (s.isVirtual.load())
+        return s.virtualNow.load();
     return std::chrono::duration<double>(Steady::now() - s.realStart).count();
 }
 
@@ -43,17 +43,23 @@ void Clock::useRealTime() {
     state().isVirtual.store(false);
 }
 
-bool Clock::isVirtual() { return state().isVirtual.load(); }
+bool Clock::isVirtual() {
+    return state().isVirtual.load();
+}
 
 void Clock::advanceTo(double time) {
     auto& s = state();
-    if (!s.isVirtual.load()) return;
+    if (!s.isVirtual.load())
+        return;
     double current = s.virtualNow.load();
-    if (time <= current) return;
+    if (time <= current)
+        return;
     s.virtualNow.store(time);
     RunLoop::wakeAll();
 }
 
-double Clock::secondsSince1970() { return state().epochAtStart + now(); }
+double Clock::secondsSince1970() {
+    return state().epochAtStart + now();
+}
 
 }  // namespace platform

@@ -39,7 +39,8 @@ nlohmann::json toJson(const EventValue& v) {
 
 const EventValue* Event::field(const std::string& name) const {
     for (auto& [k, v] : fields)
-        if (k == name) return &v;
+        if (k == name)
+            return &v;
     return nullptr;
 }
 
@@ -59,7 +60,8 @@ std::string EventLog::toJsonLine(const Event& event) {
     nlohmann::ordered_json j;
     j["t"] = event.t;
     j["type"] = event.type;
-    for (auto& [k, v] : event.fields) j[k] = toJson(v);
+    for (auto& [k, v] : event.fields)
+        j[k] = toJson(v);
     return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
@@ -73,9 +75,11 @@ void EventLog::emit(std::string type, EventFields fields) {
             s.file << toJsonLine(event) << '\n';
             s.file.flush();
         }
-        for (auto& [id, o] : s.observers) observers.push_back(o);
+        for (auto& [id, o] : s.observers)
+            observers.push_back(o);
     }
-    for (auto& o : observers) o(event);
+    for (auto& o : observers)
+        o(event);
 }
 
 int EventLog::addObserver(Observer observer) {

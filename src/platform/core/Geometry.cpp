@@ -5,18 +5,22 @@
 namespace platform {
 
 bool Rect::contains(Point p) const {
-    if (isEmpty()) return false;
+    if (isEmpty())
+        return false;
     return p.x >= minX() && p.x < maxX() && p.y >= minY() && p.y < maxY();
 }
 
 bool Rect::intersects(const Rect& o) const {
-    if (isEmpty() || o.isEmpty()) return false;
+    if (isEmpty() || o.isEmpty())
+        return false;
     return minX() < o.maxX() && o.minX() < maxX() && minY() < o.maxY() && o.minY() < maxY();
 }
 
 Rect Rect::unionWith(const Rect& o) const {
-    if (isEmpty()) return o;
-    if (o.isEmpty()) return *this;
+    if (isEmpty())
+        return o;
+    if (o.isEmpty())
+        return *this;
     float x0 = std::min(minX(), o.minX());
     float y0 = std::min(minY(), o.minY());
     float x1 = std::max(maxX(), o.maxX());
@@ -24,7 +28,9 @@ Rect Rect::unionWith(const Rect& o) const {
     return {x0, y0, x1 - x0, y1 - y0};
 }
 
-AffineTransform AffineTransform::makeScale(float sx, float sy) { return {sx, 0, 0, sy, 0, 0}; }
+AffineTransform AffineTransform::makeScale(float sx, float sy) {
+    return {sx, 0, 0, sy, 0, 0};
+}
 
 AffineTransform AffineTransform::makeRotation(float radians) {
     float c = std::cos(radians);
@@ -32,7 +38,9 @@ AffineTransform AffineTransform::makeRotation(float radians) {
     return {c, s, -s, c, 0, 0};
 }
 
-AffineTransform AffineTransform::makeTranslation(float x, float y) { return {1, 0, 0, 1, x, y}; }
+AffineTransform AffineTransform::makeTranslation(float x, float y) {
+    return {1, 0, 0, 1, x, y};
+}
 
 Point AffineTransform::apply(Point p) const {
     return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty};
@@ -40,7 +48,8 @@ Point AffineTransform::apply(Point p) const {
 
 AffineTransform AffineTransform::inverted() const {
     float det = a * d - b * c;
-    if (det == 0) return *this;
+    if (det == 0)
+        return *this;
     AffineTransform r;
     r.a = d / det;
     r.b = -b / det;
@@ -53,8 +62,8 @@ AffineTransform AffineTransform::inverted() const {
 
 AffineTransform AffineTransform::concat(const AffineTransform& t) const {
     // Row-vector convention: p * this * t.
-    return {a * t.a + b * t.c,         a * t.b + b * t.d,         c * t.a + d * t.c,
-            c * t.b + d * t.d,         tx * t.a + ty * t.c + t.tx, tx * t.b + ty * t.d + t.ty};
+    return {a * t.a + b * t.c, a * t.b + b * t.d,          c * t.a + d * t.c,
+            c * t.b + d * t.d, tx * t.a + ty * t.c + t.tx, tx * t.b + ty * t.d + t.ty};
 }
 
 AffineTransform rotate(const AffineTransform& t, float radians) {

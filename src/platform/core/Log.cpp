@@ -34,11 +34,14 @@ void Log::write(std::string_view line) {
     std::vector<Observer> observers;
     {
         std::lock_guard lock(s.mutex);
-        if (s.echo.load()) std::cerr << text << '\n' << std::flush;
-        for (auto& [id, o] : s.observers) observers.push_back(o);
+        if (s.echo.load())
+            std::cerr << text << '\n' << std::flush;
+        for (auto& [id, o] : s.observers)
+            observers.push_back(o);
     }
     EventLog::emit("log", {{"text", text}});
-    for (auto& o : observers) o(text);
+    for (auto& o : observers)
+        o(text);
 }
 
 void Log::format(const char* fmt, ...) {
@@ -49,12 +52,15 @@ void Log::format(const char* fmt, ...) {
     int n = std::vsnprintf(nullptr, 0, fmt, copy);
     va_end(copy);
     std::string text(n > 0 ? static_cast<size_t>(n) : 0, '\0');
-    if (n > 0) std::vsnprintf(text.data(), text.size() + 1, fmt, args);
+    if (n > 0)
+        std::vsnprintf(text.data(), text.size() + 1, fmt, args);
     va_end(args);
     write(text);
 }
 
-void Log::setEchoToStderr(bool echo) { state().echo.store(echo); }
+void Log::setEchoToStderr(bool echo) {
+    state().echo.store(echo);
+}
 
 int Log::addObserver(Observer observer) {
     std::lock_guard lock(state().mutex);

@@ -34,31 +34,15 @@ bool sameOwner(const RunLoop::Target& a, const RunLoop::Target& b) {
 
 }  // namespace
 
-// Per-loop flag of whether its thread is inside run(); kept outside the class so the
-// header stays small. Guarded by the loop's mutex.
-namespace {
-std::mutex runningMutex;
-std::vector<const RunLoop*> runningLoops;
-
-void setRunning(const RunLoop* loop, bool running) {
-    std::lock_guard lock(runningMutex);
-    auto it = std::find(runningLoops.begin(), runningLoops.end(), loop);
-    if (running && it == runningLoops.end()) runningLoops.push_back(loop);
-    if (!running && it != runningLoops.end()) runningLoops.erase(it);
-}
-
-bool isRunning(const RunLoop* loop) {
-    std::lock_guard lock(runningMutex);
-    return std::find(runningLoops.begin(), runningLoops.end(), loop) != runningLoops.end();
-}
-}  // namespace
-
 void Timer::invalidate() {
     RunLoop* loop = loop_;
-    if (loop) loop->removeTimerItem(itemId_);
+    if (loop)
+        loop->removeTimerItem(itemId_);
 }
 
-bool Timer::isValid() const { return loop_ && loop_->timerIsScheduled(itemId_); }
+bool Timer::isValid() const {
+    return loop_ && loop_->timerIsScheduled(itemId_);
+}
 
 RunLoop::RunLoop() {
     std::lock_guard lock(registry().mutex);
@@ -70,22 +54,25 @@ RunLoop::~RunLoop() {
         std::lock_guard lock(registry().mutex);
         auto& loops = registry().loops;
         loops.erase(std::remove(loops.begin(), loops.end(), this), loops.end());
-        if (registry().main.load() == this) registry().main.store(nullptr);
+        if (registry().main.load() == this)
+            registry().main.store(nullptr);
     }
-    setRunning(this, false);
     std::lock_guard lock(mutex_);
     for (auto& item : items_)
-        if (item.timer) item.timer->loop_ = nullptr;
+        if (item.timer)
+            item.timer->loop_ = nullptr;
 }
 
 RunLoop& RunLoop::current() {
-    if (!threadLoop) threadLoop.reset(new RunLoop());
+    if (!threadLoop)
+        threadLoop.reset(new RunLoop());
     return *threadLoop;
 }
 
 RunLoop& RunLoop::main() {
     RunLoop* m = registry().main.load();
-    if (m) return *m;
+    if (m)
+        return *m;
     markCurrentAsMain();
     return *registry().main.load();
 }
@@ -96,11 +83,12 @@ void RunLoop::markCurrentAsMain() {
     setCurrentThreadName("main");
 }
 
-bool RunLoop::isMain() const { return registry().main.load() == this; }
+bool RunLoop::isMain() const {
+    return registry().main.load() == this;
+}
 
-uint64_t RunLoop::addItem(double due, bool hasTarget, Target target,
-                          std::function<void()> callback, bool delayedCall,
-                          std::shared_ptr<Timer> timer) {
+uint64_t RunLoop::addItem(double due, bool hasTarget, Target target, std::function<void()> callback,
+                          bool delayedCall, std::shared_ptr<Timer> timer) {
     uint64_t id;
     {
         std::lock_guard lock(mutex_);
@@ -181,25 +169,29 @@ bool RunLoop::takeNextDue(double limit, Item& out) {
     for (;;) {
         auto best = items_.end();
         for (auto it = items_.begin(); it != items_.end(); ++it) {
-            if (it->due > limit) continue;
+            if (it->due > limit)
+                continue;
             if (best == items_.end() || it->due < best->due ||
                 (it->due == best->due && it->seq < best->seq))
                 best = it;
         }
-        if (best == items_.end()) return false;
+        if (best == items_.end())
+            return false;
         if (best->hasTarget && best->target.expired()) {
-            if (best->timer) best->timer->loop_ = nullptr;
+            if (best->timer)
+                best->timer->loop_ = nullptr;
             items_.erase(best);
             continue;
         }
         if (best->timer && best->timer->repeats_) {
             // The timer stays scheduled; its next fire is one interval after this one.
-            out = Item{best->id,     best->due,         best->seq, best->hasTarget,
-                       best->target, best->callback,    false,     best->timer};
+            out = Item{best->id,     best->due,      best->seq, best->hasTarget,
+                       best->target, best->callback, false,     best->timer};
             double interval = std::max(best->timer->interval_, 1e-4);
             double now = Clock::now();
             double next = best->due + interval;
-            while (next <= now && !Clock::isVirtual()) next += interval;
+            while (next <= now && !Clock::isVirtual())
+                next += interval;
             best->due = next;
             best->seq = nextSeq_++;
         } else {
@@ -214,9 +206,11 @@ void RunLoop::runItem(Item& item) {
     std::shared_ptr<const void> keepAlive;
     if (item.hasTarget) {
         keepAlive = item.target.lock();
-        if (!keepAlive) return;
+        if (!keepAlive)
+            return;
     }
-    if (item.callback) item.callback();
+    if (item.callback)
+        item.callback();
 }
 
 int RunLoop::runDue() {
@@ -233,7 +227,8 @@ int RunLoop::runDue() {
 double RunLoop::nextDueTime() const {
     std::lock_guard lock(mutex_);
     double next = kNever;
-    for (auto& i : items_) next = std::min(next, i.due);
+    for (auto& i : items_)
+        next = std::min(next, i.due);
     return next;
 }
 
@@ -255,16 +250,20 @@ void RunLoop::notify() {
         handler = wakeupHandler_;
     }
     wake_.notify_all();
-    if (handler) handler();
+    if (handler)
+        handler();
 }
 
 void RunLoop::waitForWork(double deadline) {
     std::unique_lock lock(mutex_);
-    if (stopRequested_) return;
+    if (stopRequested_)
+        return;
     double next = kNever;
-    for (auto& i : items_) next = std::min(next, i.due);
+    for (auto& i : items_)
+        next = std::min(next, i.due);
     next = std::min(next, deadline);
-    if (next <= Clock::now()) return;
+    if (next <= Clock::now())
+        return;
     uint64_t seen = wakeCount_;
     waiting_ = true;
     idleChanged_.notify_all();
@@ -278,8 +277,22 @@ void RunLoop::waitForWork(double deadline) {
     waiting_ = false;
 }
 
+bool RunLoop::isRunning() const {
+    std::lock_guard lock(mutex_);
+    return running_;
+}
+
+void RunLoop::waitUntilRunning() {
+    std::unique_lock lock(mutex_);
+    idleChanged_.wait(lock, [&] { return running_; });
+}
+
 void RunLoop::run() {
-    setRunning(this, true);
+    {
+        std::lock_guard lock(mutex_);
+        running_ = true;
+    }
+    idleChanged_.notify_all();
     for (;;) {
         runDue();
         {
@@ -291,8 +304,8 @@ void RunLoop::run() {
         }
         waitForWork(kNever);
     }
-    setRunning(this, false);
     std::lock_guard lock(mutex_);
+    running_ = false;
     idleChanged_.notify_all();
 }
 
@@ -317,18 +330,22 @@ void RunLoop::runUntil(double limit) {
         double next = kNever;
         std::lock_guard lock(registry().mutex);
         for (RunLoop* loop : registry().loops)
-            if (loop != this && isRunning(loop)) next = std::min(next, loop->nextDueTime());
+            if (loop != this && loop->isRunning())
+                next = std::min(next, loop->nextDueTime());
         return next;
     };
     for (;;) {
         waitForOtherLoopsIdle();
         double mine = nextDueTime();
         double next = std::min(mine, othersNextDue());
-        if (next > limit) break;
-        if (next > Clock::now()) Clock::advanceTo(next);
+        if (next > limit)
+            break;
+        if (next > Clock::now())
+            Clock::advanceTo(next);
         if (mine <= Clock::now()) {
             Item item;
-            if (takeNextDue(Clock::now(), item)) runItem(item);
+            if (takeNextDue(Clock::now(), item))
+                runItem(item);
         }
     }
     Clock::advanceTo(limit);
@@ -337,20 +354,21 @@ void RunLoop::runUntil(double limit) {
 
 void RunLoop::waitForOtherLoopsIdle() {
     RunLoop* self = threadLoop.get();
-    std::vector<RunLoop*> others;
-    {
-        std::lock_guard lock(registry().mutex);
-        for (RunLoop* loop : registry().loops)
-            if (loop != self && isRunning(loop)) others.push_back(loop);
-    }
-    for (RunLoop* loop : others) {
+    // The registry stays locked so no loop can be destroyed while it is being waited on.
+    std::lock_guard registryLock(registry().mutex);
+    for (RunLoop* loop : registry().loops) {
+        if (loop == self)
+            continue;
         std::unique_lock lock(loop->mutex_);
         auto idle = [&] {
-            if (!isRunning(loop)) return true;
-            if (!loop->waiting_) return false;
+            if (!loop->running_)
+                return true;
+            if (!loop->waiting_)
+                return false;
             double now = Clock::now();
             for (auto& i : loop->items_)
-                if (i.due <= now) return false;
+                if (i.due <= now)
+                    return false;
             return true;
         };
         // Bounded so a loop whose thread hangs cannot hang the caller forever.

@@ -6,8 +6,12 @@ namespace {
 thread_local std::string threadName;
 }
 
-void setCurrentThreadName(const std::string& name) { threadName = name; }
+void setCurrentThreadName(const std::string& name) {
+    threadName = name;
+}
 
-std::string currentThreadName() { return threadName.empty() ? "thread" : threadName; }
+std::string currentThreadName() {
+    return threadName.empty() ? "thread" : threadName;
+}
 
 }  // namespace platform

@@ -42,7 +42,9 @@ struct Rect {
     bool operator==(const Rect&) const = default;
 };
 
-inline bool rectContainsPoint(const Rect& r, Point p) { return r.contains(p); }
+inline bool rectContainsPoint(const Rect& r, Point p) {
+    return r.contains(p);
+}
 
 // 2D affine transform [a b c d tx ty]; a point maps to
 // (a*x + c*y + tx, b*x + d*y + ty), as on the phone platform.

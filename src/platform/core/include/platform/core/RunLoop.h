@@ -14,16 +14,16 @@ class RunLoop;
 // A timer created by RunLoop::scheduleTimer. It runs on the loop that made it, until
 // invalidated; a timer whose target has gone never runs again.
 class Timer {
-public:
+  public:
     void invalidate();
     bool isValid() const;
     double interval() const { return interval_; }
     bool repeats() const { return repeats_; }
 
-private:
+  private:
     friend class RunLoop;
-    Timer(RunLoop* loop, double interval, bool repeats) :
-        loop_(loop), interval_(interval), repeats_(repeats) {}
+    Timer(RunLoop* loop, double interval, bool repeats)
+        : loop_(loop), interval_(interval), repeats_(repeats) {}
     RunLoop* loop_;
     double interval_;
     bool repeats_;
@@ -35,7 +35,7 @@ private:
 // are thread-safe; callbacks run on the loop's own thread, without any lock held, and may
 // schedule or cancel other work.
 class RunLoop {
-public:
+  public:
     using Target = std::weak_ptr<const void>;
 
     ~RunLoop();
@@ -77,6 +77,10 @@ public:
     // Runs until stop() is called (from a callback or another thread).
     void run();
     void stop();
+    // True while the loop's thread is inside run().
+    bool isRunning() const;
+    // Blocks until the loop's thread has entered run() (start-up of a worker thread).
+    void waitUntilRunning();
 
     // Clock time of the earliest pending item, or +infinity.
     double nextDueTime() const;
@@ -91,7 +95,7 @@ public:
     // Wakes every loop so it re-reads the clock (virtual clock advances).
     static void wakeAll();
 
-private:
+  private:
     struct Item {
         uint64_t id;
         double due;
@@ -99,7 +103,7 @@ private:
         bool hasTarget;
         Target target;
         std::function<void()> callback;
-        bool delayedCall;      // performAfterDelay: cancellable by target
+        bool delayedCall;              // performAfterDelay: cancellable by target
         std::shared_ptr<Timer> timer;  // null for one-shot work
     };
 
@@ -125,6 +129,7 @@ private:
     uint64_t nextId_ = 1;
     bool stopRequested_ = false;
     bool waiting_ = false;
+    bool running_ = false;
     uint64_t wakeCount_ = 0;
     std::function<void()> wakeupHandler_;
 };
