@@ -14,7 +14,7 @@ using namespace platform;
 namespace {
 
 class RunLoopTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         Clock::useVirtualTime();
         RunLoop::markCurrentAsMain();
@@ -106,8 +106,7 @@ TEST_F(RunLoopTest, RepeatingTimerTicksOnTheVirtualClockUntilInvalidated) {
     std::shared_ptr<Timer> timer;
     timer = loop().scheduleTimer(0.25, true, owner, [&] {
         ticks.push_back(Clock::now());
-        if (ticks.size() == 3)
-            timer->invalidate();
+        if (ticks.size() == 3) timer->invalidate();
     });
     loop().runUntil(2.0);
     EXPECT_EQ(ticks, (std::vector<double>{0.25, 0.5, 0.75}));

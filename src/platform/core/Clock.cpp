@@ -28,8 +28,7 @@ ClockState& state() {
 
 double Clock::now() {
     auto& s = state();
-    if (s.isVirtual.load())
-        return s.virtualNow.load();
+    if (s.isVirtual.load()) return s.virtualNow.load();
     return std::chrono::duration<double>(Steady::now() - s.realStart).count();
 }
 
@@ -49,11 +48,9 @@ bool Clock::isVirtual() {
 
 void Clock::advanceTo(double time) {
     auto& s = state();
-    if (!s.isVirtual.load())
-        return;
+    if (!s.isVirtual.load()) return;
     double current = s.virtualNow.load();
-    if (time <= current)
-        return;
+    if (time <= current) return;
     s.virtualNow.store(time);
     RunLoop::wakeAll();
 }

@@ -39,8 +39,7 @@ nlohmann::json toJson(const EventValue& v) {
 
 const EventValue* Event::field(const std::string& name) const {
     for (auto& [k, v] : fields)
-        if (k == name)
-            return &v;
+        if (k == name) return &v;
     return nullptr;
 }
 

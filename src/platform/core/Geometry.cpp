@@ -5,22 +5,18 @@
 namespace platform {
 
 bool Rect::contains(Point p) const {
-    if (isEmpty())
-        return false;
+    if (isEmpty()) return false;
     return p.x >= minX() && p.x < maxX() && p.y >= minY() && p.y < maxY();
 }
 
 bool Rect::intersects(const Rect& o) const {
-    if (isEmpty() || o.isEmpty())
-        return false;
+    if (isEmpty() || o.isEmpty()) return false;
     return minX() < o.maxX() && o.minX() < maxX() && minY() < o.maxY() && o.minY() < maxY();
 }
 
 Rect Rect::unionWith(const Rect& o) const {
-    if (isEmpty())
-        return o;
-    if (o.isEmpty())
-        return *this;
+    if (isEmpty()) return o;
+    if (o.isEmpty()) return *this;
     float x0 = std::min(minX(), o.minX());
     float y0 = std::min(minY(), o.minY());
     float x1 = std::max(maxX(), o.maxX());
@@ -48,8 +44,7 @@ Point AffineTransform::apply(Point p) const {
 
 AffineTransform AffineTransform::inverted() const {
     float det = a * d - b * c;
-    if (det == 0)
-        return *this;
+    if (det == 0) return *this;
     AffineTransform r;
     r.a = d / det;
     r.b = -b / det;

@@ -34,8 +34,7 @@ void Log::write(std::string_view line) {
     std::vector<Observer> observers;
     {
         std::lock_guard lock(s.mutex);
-        if (s.echo.load())
-            std::cerr << text << '\n' << std::flush;
+        if (s.echo.load()) std::cerr << text << '\n' << std::flush;
         for (auto& [id, o] : s.observers)
             observers.push_back(o);
     }
@@ -52,8 +51,7 @@ void Log::format(const char* fmt, ...) {
     int n = std::vsnprintf(nullptr, 0, fmt, copy);
     va_end(copy);
     std::string text(n > 0 ? static_cast<size_t>(n) : 0, '\0');
-    if (n > 0)
-        std::vsnprintf(text.data(), text.size() + 1, fmt, args);
+    if (n > 0) std::vsnprintf(text.data(), text.size() + 1, fmt, args);
     va_end(args);
     write(text);
 }

@@ -30,8 +30,7 @@ uint32_t Random::next() {
 }
 
 uint32_t Random::uniform(uint32_t upperBound) {
-    if (upperBound == 0)
-        return 0;
+    if (upperBound == 0) return 0;
     std::lock_guard lock(state().mutex);
     std::uniform_int_distribution<uint32_t> dist(0, upperBound - 1);
     return dist(state().engine);

@@ -36,8 +36,7 @@ bool sameOwner(const RunLoop::Target& a, const RunLoop::Target& b) {
 
 void Timer::invalidate() {
     RunLoop* loop = loop_;
-    if (loop)
-        loop->removeTimerItem(itemId_);
+    if (loop) loop->removeTimerItem(itemId_);
 }
 
 bool Timer::isValid() const {
@@ -54,25 +53,21 @@ RunLoop::~RunLoop() {
         std::lock_guard lock(registry().mutex);
         auto& loops = registry().loops;
         loops.erase(std::remove(loops.begin(), loops.end(), this), loops.end());
-        if (registry().main.load() == this)
-            registry().main.store(nullptr);
+        if (registry().main.load() == this) registry().main.store(nullptr);
     }
     std::lock_guard lock(mutex_);
     for (auto& item : items_)
-        if (item.timer)
-            item.timer->loop_ = nullptr;
+        if (item.timer) item.timer->loop_ = nullptr;
 }
 
 RunLoop& RunLoop::current() {
-    if (!threadLoop)
-        threadLoop.reset(new RunLoop());
+    if (!threadLoop) threadLoop.reset(new RunLoop());
     return *threadLoop;
 }
 
 RunLoop& RunLoop::main() {
     RunLoop* m = registry().main.load();
-    if (m)
-        return *m;
+    if (m) return *m;
     markCurrentAsMain();
     return *registry().main.load();
 }
@@ -169,17 +164,14 @@ bool RunLoop::takeNextDue(double limit, Item& out) {
     for (;;) {
         auto best = items_.end();
         for (auto it = items_.begin(); it != items_.end(); ++it) {
-            if (it->due > limit)
-                continue;
+            if (it->due > limit) continue;
             if (best == items_.end() || it->due < best->due ||
                 (it->due == best->due && it->seq < best->seq))
                 best = it;
         }
-        if (best == items_.end())
-            return false;
+        if (best == items_.end()) return false;
         if (best->hasTarget && best->target.expired()) {
-            if (best->timer)
-                best->timer->loop_ = nullptr;
+            if (best->timer) best->timer->loop_ = nullptr;
             items_.erase(best);
             continue;
         }
@@ -206,11 +198,9 @@ void RunLoop::runItem(Item& item) {
     std::shared_ptr<const void> keepAlive;
     if (item.hasTarget) {
         keepAlive = item.target.lock();
-        if (!keepAlive)
-            return;
+        if (!keepAlive) return;
     }
-    if (item.callback)
-        item.callback();
+    if (item.callback) item.callback();
 }
 
 int RunLoop::runDue() {
@@ -250,20 +240,17 @@ void RunLoop::notify() {
         handler = wakeupHandler_;
     }
     wake_.notify_all();
-    if (handler)
-        handler();
+    if (handler) handler();
 }
 
 void RunLoop::waitForWork(double deadline) {
     std::unique_lock lock(mutex_);
-    if (stopRequested_)
-        return;
+    if (stopRequested_) return;
     double next = kNever;
     for (auto& i : items_)
         next = std::min(next, i.due);
     next = std::min(next, deadline);
-    if (next <= Clock::now())
-        return;
+    if (next <= Clock::now()) return;
     uint64_t seen = wakeCount_;
     waiting_ = true;
     idleChanged_.notify_all();
@@ -330,22 +317,18 @@ void RunLoop::runUntil(double limit) {
         double next = kNever;
         std::lock_guard lock(registry().mutex);
         for (RunLoop* loop : registry().loops)
-            if (loop != this && loop->isRunning())
-                next = std::min(next, loop->nextDueTime());
+            if (loop != this && loop->isRunning()) next = std::min(next, loop->nextDueTime());
         return next;
     };
     for (;;) {
         waitForOtherLoopsIdle();
         double mine = nextDueTime();
         double next = std::min(mine, othersNextDue());
-        if (next > limit)
-            break;
-        if (next > Clock::now())
-            Clock::advanceTo(next);
+        if (next > limit) break;
+        if (next > Clock::now()) Clock::advanceTo(next);
         if (mine <= Clock::now()) {
             Item item;
-            if (takeNextDue(Clock::now(), item))
-                runItem(item);
+            if (takeNextDue(Clock::now(), item)) runItem(item);
         }
     }
     Clock::advanceTo(limit);
@@ -357,18 +340,14 @@ void RunLoop::waitForOtherLoopsIdle() {
     // The registry stays locked so no loop can be destroyed while it is being waited on.
     std::lock_guard registryLock(registry().mutex);
     for (RunLoop* loop : registry().loops) {
-        if (loop == self)
-            continue;
+        if (loop == self) continue;
         std::unique_lock lock(loop->mutex_);
         auto idle = [&] {
-            if (!loop->running_)
-                return true;
-            if (!loop->waiting_)
-                return false;
+            if (!loop->running_) return true;
+            if (!loop->waiting_) return false;
             double now = Clock::now();
             for (auto& i : loop->items_)
-                if (i.due <= now)
-                    return false;
+                if (i.due <= now) return false;
             return true;
         };
         // Bounded so a loop whose thread hangs cannot hang the caller forever.

@@ -5,7 +5,7 @@ namespace platform {
 // The one source of time for everything above the platform. Real time is a steady
 // clock; virtual time only moves when the driver advances it (headless runs, tests).
 class Clock {
-  public:
+public:
     // Seconds since the clock started (real) or since it was reset (virtual).
     static double now();
 

@@ -23,7 +23,7 @@ struct Event {
 // The machine-readable trace of a run (JSON lines, "--events FILE"): sounds, log lines,
 // navigation, HTTP, store writes. Every event carries `t`, the clock time. Thread-safe.
 class EventLog {
-  public:
+public:
     static bool openFile(const std::string& path);
     static void close();
 

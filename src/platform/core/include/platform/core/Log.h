@@ -9,7 +9,7 @@ namespace platform {
 // The system log: one line per message to standard error and, word for word, to the
 // event log as a "log" event. Thread-safe.
 class Log {
-  public:
+public:
     static void write(std::string_view line);
     // printf-style convenience for the game's fixed log texts.
     static void format(const char* fmt, ...) __attribute__((format(printf, 1, 2)));

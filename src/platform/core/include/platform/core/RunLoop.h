@@ -14,13 +14,13 @@ class RunLoop;
 // A timer created by RunLoop::scheduleTimer. It runs on the loop that made it, until
 // invalidated; a timer whose target has gone never runs again.
 class Timer {
-  public:
+public:
     void invalidate();
     bool isValid() const;
     double interval() const { return interval_; }
     bool repeats() const { return repeats_; }
 
-  private:
+private:
     friend class RunLoop;
     Timer(RunLoop* loop, double interval, bool repeats)
         : loop_(loop), interval_(interval), repeats_(repeats) {}
@@ -35,7 +35,7 @@ class Timer {
 // are thread-safe; callbacks run on the loop's own thread, without any lock held, and may
 // schedule or cancel other work.
 class RunLoop {
-  public:
+public:
     using Target = std::weak_ptr<const void>;
 
     ~RunLoop();
@@ -95,7 +95,7 @@ class RunLoop {
     // Wakes every loop so it re-reads the clock (virtual clock advances).
     static void wakeAll();
 
-  private:
+private:
     struct Item {
         uint64_t id;
         double due;
