@@ -1,0 +1,75 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+
+#include "platform/ui/Touch.h"
+#include "platform/ui/View.h"
+#include "platform/ui/ViewController.h"
+
+namespace platform {
+
+class ScrollView;
+
+// The top of the view tree: covers the logical screen (Device::screenSize()), shows the
+// root view controller's view and delivers touches. Each touch goes to the view it began
+// in (hit test) for its whole life; a view without multiple touch receives only its first
+// touch while it holds one. Hidden until makeKeyAndVisible.
+class Window : public View {
+public:
+    Window();
+    explicit Window(const Rect& frame);
+    ~Window() override;
+
+    std::string className() const override { return "Window"; }
+
+    // Shows the controller's view full screen; emits a "nav" event {"op": "root"}.
+    void setRootViewController(std::shared_ptr<ViewController> controller);
+    const std::shared_ptr<ViewController>& rootViewController() const { return root_; }
+
+    void makeKeyAndVisible();
+    bool isKeyWindow() const;
+    // The window made key last, or null.
+    static Window* keyWindow();
+
+    Size screenSize() const { return bounds().size; }
+
+    // Input, in window points. A Began for an id that is down ends the old touch first
+    // (cancelled); Moved/Ended for an unknown id are ignored.
+    void sendTouch(int64_t id, TouchPhase phase, Point location);
+    void cancelTouch(int64_t id);
+    void cancelAllTouches();
+    // Touches currently down.
+    std::size_t activeTouchCount() const { return touches_.size(); }
+
+    // Quick taps within this time (seconds) and distance (points) count up tapCount.
+    static constexpr double kMultiTapInterval = 0.35;
+    static constexpr float kMultiTapDistance = 20;
+
+private:
+    struct TouchRecord {
+        TouchPtr touch;
+        std::weak_ptr<View> target;  // null when nothing receives it
+        std::weak_ptr<ScrollView> scrollView;
+        bool delivered = false;  // the target got touchesBegan
+    };
+
+    void begin(int64_t id, Point location);
+    void change(int64_t id, TouchPhase phase, Point location);
+    TouchEvent makeEvent() const;
+    void deliver(TouchRecord& record, TouchPhase phase, const TouchEvent& event);
+    bool viewHoldsOtherTouch(const View* view, int64_t exceptId) const;
+    static ScrollView* enclosingScrollView(View* view);
+
+    std::shared_ptr<ViewController> root_;
+    std::map<int64_t, TouchRecord> touches_;
+    uint64_t nextTouchOrder_ = 0;
+    double lastTapTime_ = -1;
+    Point lastTapLocation_;
+    int lastTapCount_ = 0;
+};
+
+using WindowPtr = std::shared_ptr<Window>;
+
+}  // namespace platform
