@@ -8,9 +8,12 @@ namespace {
 std::atomic<uint64_t> nextImageId{1};
 }
 
-Image::Image(int width, int height, std::vector<uint8_t> rgba, std::string name) :
-    width_(width), height_(height), pixels_(std::move(rgba)), name_(std::move(name)),
-    id_(nextImageId++) {}
+Image::Image(int width, int height, std::vector<uint8_t> rgba, std::string name)
+    : width_(width),
+      height_(height),
+      pixels_(std::move(rgba)),
+      name_(std::move(name)),
+      id_(nextImageId++) {}
 
 std::shared_ptr<Image> Image::fromPixels(int width, int height, std::vector<uint8_t> rgba,
                                          std::string name) {

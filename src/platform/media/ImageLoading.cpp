@@ -1,0 +1,138 @@
+#include "platform/media/ImageLoading.h"
+
+#include <png.h>
+
+#include <csetjmp>
+#include <cstring>
+#include <mutex>
+#include <unordered_map>
+
+#include "platform/store/FileAccess.h"
+#include "platform/store/Folders.h"
+#include "platform/store/Paths.h"
+
+namespace platform {
+
+namespace {
+
+// Larger pictures are refused before any pixel memory is allocated.
+constexpr uint64_t kMaxPixels = 64ull * 1000 * 1000;
+// PNG files are never near this; reading stops here so a stray huge file cannot exhaust memory.
+constexpr size_t kMaxFileBytes = 512u << 20;
+
+ImagePtr decodePNG(const uint8_t* bytes, size_t size, std::string name) {
+    if (size == 0) return nullptr;
+    png_image png;
+    std::memset(&png, 0, sizeof png);
+    png.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&png, bytes, size)) {
+        png_image_free(&png);
+        return nullptr;
+    }
+    uint64_t pixelCount = static_cast<uint64_t>(png.width) * png.height;
+    if (png.width == 0 || png.height == 0 || pixelCount > kMaxPixels) {
+        png_image_free(&png);
+        return nullptr;
+    }
+    png.format = PNG_FORMAT_RGBA;
+    std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(png));
+    if (!png_image_finish_read(&png, nullptr, pixels.data(), 0, nullptr)) {
+        png_image_free(&png);
+        return nullptr;
+    }
+    return Image::fromPixels(static_cast<int>(png.width), static_cast<int>(png.height),
+                             std::move(pixels), std::move(name));
+}
+
+// libpng reports errors by longjmp: the functions below keep only trivially destructible
+// locals between setjmp and the libpng calls so that the jump skips no destructor.
+void appendToVector(png_structp png, png_bytep data, png_size_t length) {
+    auto* out = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(png));
+    out->insert(out->end(), data, data + length);
+}
+
+void noFlush(png_structp) {}
+
+bool writePNGRows(png_structp png, png_infop info, const Image& image, png_bytep* rows,
+                  std::vector<uint8_t>* out) {
+    if (setjmp(png_jmpbuf(png))) return false;
+    png_set_write_fn(png, out, appendToVector, noFlush);
+    // Speed over size: level 1 without row filters is several times faster than the
+    // defaults, which matters for screenshots taken while the game runs.
+    png_set_compression_level(png, 1);
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(image.width()),
+                 static_cast<png_uint_32>(image.height()), 8, PNG_COLOR_TYPE_RGBA,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_BASE, PNG_FILTER_TYPE_BASE);
+    png_set_rows(png, info, rows);
+    png_write_png(png, info, PNG_TRANSFORM_IDENTITY, nullptr);
+    return true;
+}
+
+void silentWarning(png_structp, png_const_charp) {}
+void errorToJump(png_structp png, png_const_charp) {
+    png_longjmp(png, 1);
+}
+
+struct NamedImageCache {
+    std::mutex mutex;
+    std::unordered_map<std::string, ImagePtr> images;
+};
+
+NamedImageCache& namedImageCache() {
+    static NamedImageCache cache;
+    return cache;
+}
+
+}  // namespace
+
+ImagePtr imageWithContentsOfFile(const std::string& path) {
+    auto bytes = readWholeFile(path, kMaxFileBytes);
+    if (!bytes) return nullptr;
+    return decodePNG(bytes->data(), bytes->size(), baseName(path));
+}
+
+ImagePtr imageNamed(const std::string& name) {
+    auto& cache = namedImageCache();
+    {
+        std::lock_guard lock(cache.mutex);
+        auto found = cache.images.find(name);
+        if (found != cache.images.end()) return found->second;
+    }
+    // Decoded without the lock so that other threads are not held up; if two threads load
+    // the same picture at once, the first one stored wins and both get that one.
+    ImagePtr image = imageWithContentsOfFile(Folders::pathForResource(name));
+    if (!image) return nullptr;
+    std::lock_guard lock(cache.mutex);
+    return cache.images.emplace(name, std::move(image)).first->second;
+}
+
+ImagePtr imageWithData(const std::vector<uint8_t>& bytes, std::string name) {
+    return decodePNG(bytes.data(), bytes.size(), std::move(name));
+}
+
+std::vector<uint8_t> encodePNG(const Image& image) {
+    if (image.width() <= 0 || image.height() <= 0) return {};
+    png_structp png =
+        png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, errorToJump, silentWarning);
+    if (!png) return {};
+    png_infop info = png_create_info_struct(png);
+    if (!info) {
+        png_destroy_write_struct(&png, nullptr);
+        return {};
+    }
+    std::vector<png_bytep> rows(static_cast<size_t>(image.height()));
+    const size_t stride = static_cast<size_t>(image.width()) * 4;
+    // libpng takes non-const row pointers but only reads them when writing.
+    auto* base = const_cast<uint8_t*>(image.pixels().data());
+    for (size_t y = 0; y < rows.size(); ++y)
+        rows[y] = base + y * stride;
+    std::vector<uint8_t> out;
+    out.reserve(stride * rows.size() / 2 + 1024);
+    bool ok = writePNGRows(png, info, image, rows.data(), &out);
+    png_destroy_write_struct(&png, &info);
+    if (!ok) return {};
+    return out;
+}
+
+}  // namespace platform

@@ -1,0 +1,184 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <zlib.h>
+
+#include "platform/media/ImageLoading.h"
+#include "platform/store/FileAccess.h"
+#include "platform/store/Folders.h"
+
+using namespace platform;
+
+namespace {
+
+ImagePtr gradient(int width, int height) {
+    std::vector<uint8_t> rgba(static_cast<size_t>(width) * height * 4);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            uint8_t* p = &rgba[(static_cast<size_t>(y) * width + x) * 4];
+            p[0] = static_cast<uint8_t>(x * 20);
+            p[1] = static_cast<uint8_t>(y * 30);
+            p[2] = static_cast<uint8_t>(x + y);
+            p[3] = static_cast<uint8_t>(255 - x * y);
+        }
+    return Image::fromPixels(width, height, std::move(rgba));
+}
+
+class ImageFiles : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder_ = std::filesystem::temp_directory_path() /
+                  ("jigsy-images-" + std::to_string(::getpid()) + "-" +
+                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(folder_);
+    }
+    void TearDown() override { std::filesystem::remove_all(folder_); }
+
+    std::string write(const std::string& name, const std::vector<uint8_t>& bytes) {
+        std::string path = (folder_ / name).string();
+        EXPECT_TRUE(writeFileAtomically(path, bytes));
+        return path;
+    }
+
+    std::filesystem::path folder_;
+};
+
+// A complete, valid all-black PNG of any size, one bit a pixel, built by streaming blank
+// rows through zlib: small and quick to make even when its pixels would fill gigabytes.
+std::vector<uint8_t> blankPNG(uint32_t width, uint32_t height) {
+    std::vector<uint8_t> out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    auto chunk = [&](const char* type, const std::vector<uint8_t>& data) {
+        auto put32 = [&](uint32_t v) {
+            for (int shift = 24; shift >= 0; shift -= 8)
+                out.push_back(static_cast<uint8_t>(v >> shift));
+        };
+        put32(static_cast<uint32_t>(data.size()));
+        size_t typeAt = out.size();
+        out.insert(out.end(), type, type + 4);
+        out.insert(out.end(), data.begin(), data.end());
+        put32(static_cast<uint32_t>(
+            crc32(0, out.data() + typeAt, static_cast<uInt>(data.size() + 4))));
+    };
+    std::vector<uint8_t> header(13, 0);
+    for (int i = 0; i < 4; ++i) {
+        header[i] = static_cast<uint8_t>(width >> (24 - 8 * i));
+        header[4 + i] = static_cast<uint8_t>(height >> (24 - 8 * i));
+    }
+    header[8] = 1;  // bits per pixel
+    header[9] = 0;  // greyscale
+    chunk("IHDR", header);
+
+    z_stream z{};
+    deflateInit2(&z, 9, Z_DEFLATED, 15, 9, Z_RLE);
+    std::vector<uint8_t> row((width + 7) / 8 + 1, 0);  // filter byte 0, then black
+    std::vector<uint8_t> compressed;
+    std::vector<uint8_t> buffer(1 << 16);
+    for (uint32_t y = 0; y <= height; ++y) {
+        bool last = y == height;
+        z.next_in = last ? nullptr : row.data();
+        z.avail_in = last ? 0 : static_cast<uInt>(row.size());
+        do {
+            z.next_out = buffer.data();
+            z.avail_out = static_cast<uInt>(buffer.size());
+            deflate(&z, last ? Z_FINISH : Z_NO_FLUSH);
+            compressed.insert(compressed.end(), buffer.data(),
+                              buffer.data() + (buffer.size() - z.avail_out));
+        } while (z.avail_out == 0);
+    }
+    deflateEnd(&z);
+    chunk("IDAT", compressed);
+    chunk("IEND", {});
+    return out;
+}
+
+}  // namespace
+
+TEST_F(ImageFiles, EncodedPictureDecodesToTheSamePixelsSizeAndFileName) {
+    ImagePtr original = gradient(7, 5);
+    std::vector<uint8_t> png = encodePNG(*original);
+    ASSERT_FALSE(png.empty());
+    std::string path = write("piece_3.png", png);
+
+    ImagePtr loaded = imageWithContentsOfFile(path);
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->width(), 7);
+    EXPECT_EQ(loaded->height(), 5);
+    EXPECT_EQ(loaded->name(), "piece_3.png");
+    EXPECT_EQ(loaded->pixels(), original->pixels());
+
+    ImagePtr fromBytes = imageWithData(png, "download");
+    ASSERT_TRUE(fromBytes);
+    EXPECT_EQ(fromBytes->pixels(), original->pixels());
+    EXPECT_EQ(fromBytes->name(), "download");
+}
+
+TEST_F(ImageFiles, ContentsOfFileReadsTheFileAgainOnEveryCall) {
+    std::string path = write("bg.png", encodePNG(*gradient(2, 2)));
+    ImagePtr first = imageWithContentsOfFile(path);
+    write("bg.png", encodePNG(*gradient(3, 1)));
+    ImagePtr second = imageWithContentsOfFile(path);
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(first->width(), 2);
+    EXPECT_EQ(second->width(), 3);
+}
+
+TEST_F(ImageFiles, MissingFileFolderOrUndecodableFileGivesNull) {
+    EXPECT_FALSE(imageWithContentsOfFile((folder_ / "absent.png").string()));
+    EXPECT_FALSE(imageWithContentsOfFile(folder_.string()));
+    EXPECT_FALSE(imageWithContentsOfFile(write("empty.png", {})));
+    EXPECT_FALSE(imageWithContentsOfFile(write("text.png", {'h', 'e', 'l', 'l', 'o'})));
+}
+
+TEST_F(ImageFiles, NamedPicturesComeFromTheResourceFolderAndAreCached) {
+    Folders::setResourceFolder(folder_.string());
+    write("start_text.png", encodePNG(*gradient(4, 3)));
+    ImagePtr first = imageNamed("start_text.png");
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->name(), "start_text.png");
+    std::filesystem::remove(folder_ / "start_text.png");
+    EXPECT_EQ(imageNamed("start_text.png"), first);
+    EXPECT_FALSE(imageNamed("never_there.png"));
+    Folders::setResourceFolder("");
+}
+
+TEST(ImageData, DamagedOrOversizedBytesGiveNull) {
+    std::vector<uint8_t> good = encodePNG(*gradient(16, 16));
+    ASSERT_TRUE(imageWithData(good));
+
+    std::vector<uint8_t> truncated(good.begin(), good.begin() + good.size() / 2);
+    std::vector<uint8_t> corrupt = good;
+    for (size_t i = 40; i < corrupt.size() - 12; i += 7)
+        corrupt[i] ^= 0x5a;
+    std::vector<uint8_t> signatureOnly(good.begin(), good.begin() + 8);
+
+    EXPECT_FALSE(imageWithData({}));
+    EXPECT_FALSE(imageWithData(signatureOnly));
+    EXPECT_FALSE(imageWithData(truncated));
+    EXPECT_FALSE(imageWithData(corrupt));
+}
+
+TEST(ImageData, PicturesOverSixtyFourMegapixelsAreRefusedEvenWhenComplete) {
+    ImagePtr blank = imageWithData(blankPNG(3000, 2000));
+    ASSERT_TRUE(blank);
+    EXPECT_EQ(blank->width(), 3000);
+    EXPECT_EQ(blank->pixels()[4 * 3000 * 2000 - 2], 0);
+    EXPECT_EQ(blank->pixels()[4 * 3000 * 2000 - 1], 255);
+
+    // A few kilobytes that would decode to 256 megabytes.
+    std::vector<uint8_t> overLimit = blankPNG(8001, 8000);
+    EXPECT_LT(overLimit.size(), 1u << 20);
+    EXPECT_FALSE(imageWithData(overLimit));
+}
+
+TEST(ImageData, EncodingKeepsTransparencyExactly) {
+    std::vector<uint8_t> rgba = {255, 0, 0, 0, 0, 255, 0, 128, 0, 0, 255, 255, 10, 20, 30, 1};
+    ImagePtr image = Image::fromPixels(2, 2, rgba);
+    ImagePtr back = imageWithData(encodePNG(*image));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->pixels(), rgba);
+}
