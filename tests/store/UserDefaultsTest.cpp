@@ -1,0 +1,155 @@
+#include <nlohmann/json.hpp>
+
+#include "StoreTestSupport.h"
+#include "platform/store/FileAccess.h"
+#include "platform/store/Folders.h"
+#include "platform/store/UserDefaults.h"
+
+using namespace platform;
+
+namespace {
+
+class UserDefaultsTest : public storetest::StoreFixture {
+protected:
+    std::string storePath() const { return path("defaults.json"); }
+};
+
+}  // namespace
+
+TEST_F(UserDefaultsTest, NeverWrittenKeysReadAsZeroFalseAndEmpty) {
+    UserDefaults store(storePath());
+    EXPECT_EQ(store.integerForKey("nrOfTimesAppStarted"), 0);
+    EXPECT_EQ(store.doubleForKey("dateOfFirstUse"), 0.0);
+    EXPECT_FALSE(store.boolForKey("userHasLeftReview"));
+    EXPECT_EQ(store.stringForKey("language"), "");
+    EXPECT_FALSE(store.hasKey("nrOfTimesAppStarted"));
+    EXPECT_TRUE(logLines_.empty());
+}
+
+TEST_F(UserDefaultsTest, SynchronizedValuesComeBackInTheNextRunAsTheFileFormatSays) {
+    {
+        UserDefaults store(storePath());
+        store.setInteger(3, "nrOfTimesAppStarted");
+        store.setDouble(1700000000.25, "dateOfFirstUse");
+        store.setBool(true, "userHasLeftReview");
+        store.setString("dan", "language");
+        store.setDouble(2.0, "wholeDouble");
+        ASSERT_TRUE(store.synchronize());
+    }
+    auto json = nlohmann::json::parse(readText("defaults.json"));
+    EXPECT_EQ(json, nlohmann::json::parse(R"({"nrOfTimesAppStarted": 3,
+        "dateOfFirstUse": 1700000000.25, "userHasLeftReview": true, "language": "dan",
+        "wholeDouble": 2.0})"));
+
+    UserDefaults reloaded(storePath());
+    EXPECT_EQ(reloaded.integerForKey("nrOfTimesAppStarted"), 3);
+    EXPECT_EQ(reloaded.doubleForKey("dateOfFirstUse"), 1700000000.25);
+    EXPECT_TRUE(reloaded.boolForKey("userHasLeftReview"));
+    EXPECT_EQ(reloaded.stringForKey("language"), "dan");
+    EXPECT_EQ(reloaded.doubleForKey("wholeDouble"), 2.0);
+    // Numbers read across kinds as the platform's store does.
+    EXPECT_EQ(reloaded.doubleForKey("nrOfTimesAppStarted"), 3.0);
+    EXPECT_EQ(reloaded.integerForKey("dateOfFirstUse"), 1700000000);
+    EXPECT_EQ(reloaded.integerForKey("userHasLeftReview"), 1);
+    EXPECT_EQ(reloaded.integerForKey("language"), 0);
+}
+
+TEST_F(UserDefaultsTest, EveryWriteEmitsItsKeyAndValue) {
+    UserDefaults store(storePath());
+    store.setInteger(1, "nrOfTimesAppStarted");
+    store.setDouble(12.5, "dateOfFirstUse");
+    store.setBool(false, "userHasLeftReview");
+    store.setString("eng", "language");
+    ASSERT_EQ(events_.size(), 4u);
+    for (const Event& e : events_)
+        EXPECT_EQ(e.type, "defaults.write");
+    EXPECT_EQ(std::get<std::string>(*events_[0].field("key")), "nrOfTimesAppStarted");
+    EXPECT_EQ(std::get<int64_t>(*events_[0].field("value")), 1);
+    EXPECT_EQ(std::get<double>(*events_[1].field("value")), 12.5);
+    EXPECT_EQ(std::get<bool>(*events_[2].field("value")), false);
+    EXPECT_EQ(std::get<std::string>(*events_[3].field("value")), "eng");
+    // Writing alone does not touch the file.
+    EXPECT_FALSE(fileExists(storePath()));
+}
+
+TEST_F(UserDefaultsTest, CrashBeforeTheRenameLeavesThePreviousFileIntact) {
+    UserDefaults store(storePath());
+    store.setInteger(1, "nrOfTimesAppStarted");
+    ASSERT_TRUE(store.synchronize());
+    std::string before = readText("defaults.json");
+
+    store.setInteger(2, "nrOfTimesAppStarted");
+    setAtomicWritesStopBeforeRenameForTesting(true);
+    EXPECT_FALSE(store.synchronize());
+    setAtomicWritesStopBeforeRenameForTesting(false);
+
+    EXPECT_EQ(readText("defaults.json"), before);
+    EXPECT_EQ(UserDefaults(storePath()).integerForKey("nrOfTimesAppStarted"), 1);
+    // The next synchronize succeeds despite the temporary file the "crash" left behind.
+    ASSERT_TRUE(store.synchronize());
+    EXPECT_EQ(UserDefaults(storePath()).integerForKey("nrOfTimesAppStarted"), 2);
+}
+
+TEST_F(UserDefaultsTest, CorruptFileIsMovedAsideLoggedOnceAndTheStoreStartsEmpty) {
+    struct Case {
+        const char* what;
+        std::string content;
+    };
+    const Case cases[] = {
+        {"truncated JSON", R"({"nrOfTimesAppStarted": 4, "userHas)"},
+        {"not an object", "[1, 2, 3]"},
+        {"empty file", ""},
+        {"binary garbage", std::string("\x00\xff\x13\x37", 4)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(folder_);
+        std::filesystem::create_directories(folder_);
+        writeText("defaults.json", c.content);
+        logLines_.clear();
+
+        UserDefaults store(storePath());
+        EXPECT_EQ(store.integerForKey("nrOfTimesAppStarted"), 0);
+        ASSERT_EQ(logLines_.size(), 1u);
+        EXPECT_NE(logLines_[0].find("defaults.json"), std::string::npos);
+        EXPECT_EQ(readText("defaults.json.corrupt"), c.content);
+        EXPECT_FALSE(fileExists(storePath()));
+
+        // The fresh store works and the damaged copy stays.
+        store.setInteger(1, "nrOfTimesAppStarted");
+        ASSERT_TRUE(store.synchronize());
+        EXPECT_EQ(UserDefaults(storePath()).integerForKey("nrOfTimesAppStarted"), 1);
+        EXPECT_EQ(readText("defaults.json.corrupt"), c.content);
+        EXPECT_EQ(logLines_.size(), 1u);
+    }
+}
+
+TEST_F(UserDefaultsTest, AnEarlierDamagedCopyIsNotOverwritten) {
+    writeText("defaults.json.corrupt", "first");
+    writeText("defaults.json", "second");
+    UserDefaults store(storePath());
+    EXPECT_EQ(readText("defaults.json.corrupt"), "first");
+    EXPECT_EQ(readText("defaults.json.corrupt.2"), "second");
+}
+
+TEST_F(UserDefaultsTest, StringsThatAreNotUtf8StillLetTheStoreBeWritten) {
+    UserDefaults store(storePath());
+    store.setString(std::string("caf\xe9", 4), "name");
+    store.setInteger(7, "count");
+    ASSERT_TRUE(store.synchronize());
+    EXPECT_EQ(UserDefaults(storePath()).integerForKey("count"), 7);
+}
+
+TEST_F(UserDefaultsTest, StandardStoreLivesInTheHomeFolderAsDefaultsJson) {
+    Folders::setHomeFolder(folder_.string());
+    UserDefaults::resetStandardUserDefaults();
+    UserDefaults& standard = UserDefaults::standardUserDefaults();
+    EXPECT_EQ(&standard, &UserDefaults::standardUserDefaults());
+    EXPECT_EQ(standard.filePath(), storePath());
+    standard.setInteger(5, "nrOfTimesReviewButtonShown");
+    ASSERT_TRUE(standard.synchronize());
+    UserDefaults::resetStandardUserDefaults();
+    EXPECT_EQ(UserDefaults::standardUserDefaults().integerForKey("nrOfTimesReviewButtonShown"), 5);
+    UserDefaults::resetStandardUserDefaults();
+    Folders::setHomeFolder("");
+}
