@@ -1,0 +1,33 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "artkit/Raster.h"
+
+namespace artkit {
+
+// One piece cut out of a picture: its pixels cropped to its bounding box, and where that
+// box's top-left pixel lies in the picture.
+struct Piece {
+    Raster image;
+    int x = 0;
+    int y = 0;
+};
+
+// Cuts `picture` along closed SVG paths (path data "M ... Z", mapped to the picture's pixel
+// coordinates by the SVG transform `transform`, for example "scale(2)"). Every visible pixel of the
+// picture goes to exactly one piece: to the first path that covers its centre, or, where the paths
+// leave a gap or the picture reaches past them, to the piece nearest to it. Laying every piece at
+// its origin therefore rebuilds the picture exactly. Throws std::runtime_error when a path gets no
+// visible pixel.
+std::vector<Piece> cutPicture(const Raster& picture, const std::vector<std::string>& paths,
+                              const std::string& transform = "");
+
+// Closed cut paths of a jigsaw grid over a width x height picture: `columns` x `rows` cells,
+// row by row from the top left, each inner edge with one round tab whose side is chosen by
+// `seed` (the same seed always gives the same cut).
+std::vector<std::string> jigsawGrid(double width, double height, int columns, int rows,
+                                    unsigned seed);
+
+}  // namespace artkit

@@ -1,0 +1,49 @@
+#include "artkit/Png.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "artkit/Svg.h"
+
+namespace {
+
+TEST(Png, SamePictureGivesSameBytesAndReadsBackUnchanged) {
+    const artkit::Raster picture = artkit::renderSvg(
+        "<svg xmlns='http://www.w3.org/2000/svg' width='64' height='40'>"
+        "<rect x='4' y='4' width='50' height='30' rx='9' fill='#3a7' stroke='#123' "
+        "stroke-width='3'/></svg>",
+        64, 40);
+    const std::vector<uint8_t> bytes = artkit::encodePng(picture);
+    EXPECT_EQ(bytes, artkit::encodePng(picture));
+    const std::string text(bytes.begin(), bytes.end());
+    EXPECT_EQ(text.find("tIME"), std::string::npos);
+
+    const auto path = std::filesystem::temp_directory_path() / "artkit_png_test.png";
+    artkit::writePng(picture, path);
+    const artkit::Raster back = artkit::readPng(path);
+    std::filesystem::remove(path);
+    ASSERT_EQ(back.width(), 64);
+    ASSERT_EQ(back.height(), 40);
+    // Opaque pixels come back exactly; semi-transparent ones within premultiplying rounding.
+    for (int y = 0; y < 40; ++y) {
+        for (int x = 0; x < 64; ++x) {
+            const artkit::Colour a = artkit::straight(picture.pixel(x, y));
+            const artkit::Colour b = artkit::straight(back.pixel(x, y));
+            ASSERT_EQ(a.a, b.a);
+            if (a.a == 255) {
+                ASSERT_EQ(a, b);
+            }
+        }
+    }
+}
+
+TEST(Png, ReadingSomethingElseFails) {
+    const auto path = std::filesystem::temp_directory_path() / "artkit_not_a_png.png";
+    artkit::writeFileAtomically(path, {'n', 'o', 'p', 'e'});
+    EXPECT_THROW(artkit::readPng(path), std::runtime_error);
+    std::filesystem::remove(path);
+}
+
+}  // namespace
