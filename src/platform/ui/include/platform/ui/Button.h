@@ -78,6 +78,9 @@ public:
     // The subview that shows the current picture (made with the button).
     const std::shared_ptr<ImageView>& imageView() const { return imageView_; }
 
+    // A disabled button is not hit (touches go to what lies below).
+    View* hitTest(Point point) override;
+
     void touchesBegan(const TouchSet& touches, const TouchEvent& event) override;
     void touchesMoved(const TouchSet& touches, const TouchEvent& event) override;
     void touchesEnded(const TouchSet& touches, const TouchEvent& event) override;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -40,9 +41,15 @@ public:
     void setNavigationBarHidden(bool hidden, bool animated = false);
 
     void loadView() override;
+    // Passed on to the top controller.
+    void viewWillAppear(bool animated) override;
+    void viewDidAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+    void viewDidDisappear(bool animated) override;
 
 private:
     struct Transition;
+    class ContainerView;
 
     void showTop(const std::shared_ptr<ViewController>& from,
                  const std::shared_ptr<ViewController>& to, bool forward, bool animated,
@@ -52,6 +59,7 @@ private:
 
     std::vector<std::shared_ptr<ViewController>> stack_;
     std::unique_ptr<Transition> transition_;
+    uint64_t transitionSerial_ = 0;
     bool navigationBarHidden_ = false;
 };
 

@@ -25,9 +25,11 @@ public:
 // The content offset is bounds.origin. A touch on a subview (a button in the row) first
 // goes to that subview; once it moves more than kDragThreshold points it becomes a scroll:
 // the subview gets touchesCancelled and the content follows the finger. On release the
-// content keeps going with the finger's speed, decaying by the deceleration factor every
-// millisecond, on a 1/60 s run-loop timer (exact on the virtual clock). Past an edge the
-// content follows the finger by half the distance and springs back on release.
+// content keeps going with the finger's speed (from its last two positions): every 1/60 s
+// run-loop step multiplies the velocity by factor^(step in milliseconds) and then moves
+// the offset by velocity x step, so it is exact on the virtual clock. Past an edge the
+// content resists the finger more the further it goes (rubber band) and springs back on
+// release; momentum that reaches an edge bounces there.
 class ScrollView : public View {
 public:
     // Velocity kept per millisecond of momentum.
@@ -89,35 +91,36 @@ public:
     // Current momentum in points per second.
     Point velocity() const { return velocity_; }
 
-    void touchesBegan(const TouchSet& touches, const TouchEvent& event) override;
-    void touchesMoved(const TouchSet& touches, const TouchEvent& event) override;
-    void touchesEnded(const TouchSet& touches, const TouchEvent& event) override;
-    void touchesCancelled(const TouchSet& touches, const TouchEvent& event) override;
-
 private:
     friend class Window;
 
-    // Touch observation by the window, for touches that began inside the scroll view
-    // (on it or on its content). `observeMove` returns true when the scroll view takes the
-    // touch over; the window then cancels it for the view that had it.
-    void observeBegan(const Touch& touch);
+    // Touch observation by the window, for touches that began inside the scroll view (on
+    // it or on its content). observeBegan returns true when the touch stops moving content
+    // and so belongs to the scroll view from the start; observeMoved returns true when the
+    // scroll view takes the touch over (the window then cancels it for the view that had
+    // it).
+    bool observeBegan(const Touch& touch);
     bool observeMoved(const Touch& touch);
     void observeEnded(const Touch& touch);
     void observeCancelled(const Touch& touch);
-    bool isObserving(const Touch& touch) const { return trackedTouch_ == &touch; }
-    bool ownsTouch(const Touch& touch) const { return dragging_ && trackedTouch_ == &touch; }
+
+    enum class Glide { None, Settle, Animated };
 
     void beginDrag(Point windowLocation);
     void dragTo(Point windowLocation);
-    void endDrag();
+    void endDrag(bool cancelled);
     void recordVelocitySample(Point windowLocation, double time);
+    Point releaseVelocity(double now) const;
+    void glideTo(Point target, double duration, Glide kind);
     void startMotion();
     void stopMotion(bool notifyEnd);
     void step();
-    bool stepAxis(float& offset, float& velocity, float minimum, float maximum, float factor,
-                  double dt);
-    float rubberBand(float offset, float minimum, float maximum, float dimension) const;
+    void stepMomentum(double dt);
+    bool stepAxis(float& offset, float& velocity, float maximum, float factor, double dt) const;
+    float rubberBand(float offset, float maximum, float dimension) const;
     float pageTarget(float offset, float velocity, float page, float maximum) const;
+    Point clampedOffset(Point offset) const;
+    bool isOutOfRange() const;
     bool canScrollHorizontally() const;
     bool canScrollVertically() const;
     void applyOffset(Point offset);
@@ -139,6 +142,7 @@ private:
     Point dragAnchorTouch_;
     Point dragAnchorOffset_;
     bool dragging_ = false;
+    bool caught_ = false;  // a touch stopped the moving content and has not dragged yet
     bool decelerating_ = false;
     Point velocity_;
     struct Sample {
@@ -149,7 +153,7 @@ private:
     int sampleCount_ = 0;
 
     // Glide to a fixed target (spring-back, paging, animated offset).
-    bool gliding_ = false;
+    Glide glide_ = Glide::None;
     Point glideFrom_;
     Point glideTo_;
     double glideStart_ = 0;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -57,7 +58,9 @@ public:
 
     // Most derived class name, for dumps ("View", "ImageView", ...; game classes override).
     virtual std::string className() const { return "View"; }
-    // Adds this class's own dump fields (after those of its base class).
+    // Adds the dump fields of AUTOMATION's view tree except "subviews": View adds class,
+    // tag, frame, center, bounds, alpha, hidden, transform, userInteraction and, on a
+    // controller's root view, controller; subclasses call the base and add their own.
     virtual void describe(PropertyList& out) const;
 
     // --- Geometry (model values) ---
@@ -155,6 +158,8 @@ private:
     friend class ViewAnimationBlock;
 
     void attachSubview(std::shared_ptr<View> view, std::size_t index);
+    void detachFromSuperview();
+    AffineTransform presentationTransformWithoutFlip(double time) const;
     std::size_t indexOfSubview(const View* view) const;
     bool canAdopt(const View* view) const;
     View* hitTestChildren(Point point);

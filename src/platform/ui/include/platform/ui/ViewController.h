@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/core/RunLoop.h"
 #include "platform/ui/Touch.h"
 #include "platform/ui/View.h"
 
@@ -73,6 +74,10 @@ public:
     // Runs the action `name`; false when none is registered.
     bool performAction(const std::string& name);
 
+    // Expires when this controller is destroyed: a target for timers, delayed calls and
+    // button actions that works even before a shared_ptr owns the controller.
+    RunLoop::Target lifetimeTarget() const { return lifeToken_; }
+
 protected:
     // Registers an outlet the interface file can fill; the field must outlive nothing
     // but this controller (it is one of its members).
@@ -99,6 +104,8 @@ private:
     NavigationController* navigationController_ = nullptr;
     std::map<std::string, std::function<bool(const std::shared_ptr<View>&)>> outlets_;
     std::map<std::string, std::function<void()>> actions_;
+    std::shared_ptr<int> lifeToken_ = std::make_shared<int>(0);
+    bool loadingView_ = false;
 };
 
 using ViewControllerPtr = std::shared_ptr<ViewController>;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -50,9 +51,11 @@ public:
 private:
     struct TouchRecord {
         TouchPtr touch;
-        std::weak_ptr<View> target;  // null when nothing receives it
-        std::weak_ptr<ScrollView> scrollView;
-        bool delivered = false;  // the target got touchesBegan
+        std::weak_ptr<View> target;      // null when nothing receives it
+        std::weak_ptr<View> scrollView;  // the scroll view watching it, if any
+        bool delivered = false;          // the target got touchesBegan
+        Point start;
+        uint64_t order = 0;
     };
 
     void begin(int64_t id, Point location);
