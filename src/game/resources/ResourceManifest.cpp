@@ -1,8 +1,8 @@
-#include "resources/ResourceManifest.h"
+#include "game/resources/ResourceManifest.h"
 
 #include <algorithm>
 
-#include "resources/SharedResources.h"
+#include "game/resources/SharedResources.h"
 
 namespace jigsy {
 

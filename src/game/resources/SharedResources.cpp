@@ -1,4 +1,4 @@
-#include "resources/SharedResources.h"
+#include "game/resources/SharedResources.h"
 
 #include <string>
 
