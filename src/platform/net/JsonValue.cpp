@@ -151,23 +151,26 @@ class JsonBuilder : public nlohmann::json_sax<nlohmann::json> {
 public:
     JsonValue result;
 
-    bool null() override { return add(JsonValue()); }
-    bool boolean(bool value) override { return add(JsonValue(value)); }
+    bool null() override {
+        newSlot();
+        return true;
+    }
+    bool boolean(bool value) override { return set(value); }
     bool number_integer(number_integer_t value) override {
-        return add(JsonValue(static_cast<int64_t>(value)));
+        return set(static_cast<int64_t>(value));
     }
     bool number_unsigned(number_unsigned_t value) override {
         if (value <= static_cast<number_unsigned_t>(std::numeric_limits<int64_t>::max()))
-            return add(JsonValue(static_cast<int64_t>(value)));
-        return add(JsonValue(static_cast<double>(value)));
+            return set(static_cast<int64_t>(value));
+        return set(static_cast<double>(value));
     }
     bool number_float(number_float_t value, const string_t&) override {
-        return add(JsonValue(static_cast<double>(value)));
+        return set(static_cast<double>(value));
     }
-    bool string(string_t& value) override { return add(JsonValue(std::move(value))); }
+    bool string(string_t& value) override { return set(std::move(value)); }
     bool binary(binary_t&) override { return false; }
 
-    bool start_object(std::size_t) override { return open(JsonValue::object({})); }
+    bool start_object(std::size_t) override { return open<JsonValue::Object>(); }
     bool key(string_t& key) override {
         pendingKey_ = std::move(key);
         return true;
@@ -177,7 +180,7 @@ public:
         open_.pop_back();
         return true;
     }
-    bool start_array(std::size_t) override { return open(JsonValue::array({})); }
+    bool start_array(std::size_t) override { return open<JsonValue::Array>(); }
     bool end_array() override {
         open_.pop_back();
         return true;
@@ -187,31 +190,29 @@ public:
     }
 
 private:
-    // Places a value in the innermost open container (or as the document) and returns
-    // where it now lives. Only the innermost container grows, so the pointers to the
+    // A new null value in the innermost open container (or the document itself), filled
+    // in place afterwards. Only the innermost container grows, so the pointers to the
     // outer ones stay valid.
-    JsonValue* place(JsonValue value) {
-        if (open_.empty()) {
-            result = std::move(value);
-            return &result;
-        }
+    JsonValue& newSlot() {
+        if (open_.empty()) return result;
         auto& container = open_.back()->value_;
-        if (auto* array = std::get_if<JsonValue::Array>(&container)) {
-            array->push_back(std::move(value));
-            return &array->back();
-        }
+        if (auto* array = std::get_if<JsonValue::Array>(&container)) return array->emplace_back();
         auto& object = std::get<JsonValue::Object>(container);
-        object.emplace_back(std::move(pendingKey_), std::move(value));
+        object.emplace_back(std::move(pendingKey_), JsonValue());
         pendingKey_.clear();
-        return &object.back().second;
+        return object.back().second;
     }
-    bool add(JsonValue value) {
-        place(std::move(value));
+    template <typename T>
+    bool set(T&& value) {
+        newSlot().value_ = std::forward<T>(value);
         return true;
     }
-    bool open(JsonValue container) {
+    template <typename Container>
+    bool open() {
         if (static_cast<int>(open_.size()) >= JsonValue::kMaxDepth) return false;
-        open_.push_back(place(std::move(container)));
+        JsonValue& slot = newSlot();
+        slot.value_.template emplace<Container>();
+        open_.push_back(&slot);
         return true;
     }
 
