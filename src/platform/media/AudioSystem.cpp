@@ -1,0 +1,190 @@
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_mixer.h>
+
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+#include <unordered_map>
+
+#include "AudioEngine.h"
+#include "MixerChannels.h"
+#include "platform/core/Log.h"
+#include "platform/core/RunLoop.h"
+#include "platform/store/FileAccess.h"
+
+namespace platform {
+
+namespace {
+
+constexpr int kFrequency = 44100;
+constexpr int kOutputChannels = 2;
+constexpr int kChunkFrames = 1024;
+
+struct EngineState {
+    std::mutex mutex;
+    bool started = false;
+    AudioSystem::Output output = AudioSystem::Output::Unavailable;
+    std::unordered_map<std::string, double> durations;
+};
+
+EngineState& state() {
+    static EngineState s;
+    return s;
+}
+
+// One long-lived thread that does all decoding, fed through a queue. It is never joined:
+// it waits for work until the process ends, so its queue lives as long (never destroyed).
+class DecoderThread {
+public:
+    static DecoderThread& instance() {
+        static DecoderThread* decoder = new DecoderThread;
+        return *decoder;
+    }
+
+    void run(const std::function<void()>& job) {
+        if (std::this_thread::get_id() == threadId_) {
+            job();
+            return;
+        }
+        bool done = false;
+        std::unique_lock lock(mutex_);
+        jobs_.push_back([&] {
+            job();
+            std::lock_guard doneLock(mutex_);
+            done = true;
+            finished_.notify_all();
+        });
+        wake_.notify_one();
+        finished_.wait(lock, [&] { return done; });
+    }
+
+private:
+    DecoderThread() {
+        std::thread thread([this] { loop(); });
+        threadId_ = thread.get_id();
+        thread.detach();
+    }
+
+    void loop() {
+        for (;;) {
+            std::function<void()> job;
+            {
+                std::unique_lock lock(mutex_);
+                wake_.wait(lock, [this] { return !jobs_.empty(); });
+                job = std::move(jobs_.front());
+                jobs_.pop_front();
+            }
+            job();
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::condition_variable finished_;
+    std::deque<std::function<void()>> jobs_;
+    std::thread::id threadId_;
+};
+
+bool openMixer() {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+    Mix_Init(MIX_INIT_MP3);
+    if (Mix_OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, kOutputChannels, kChunkFrames) == 0)
+        return true;
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return false;
+}
+
+// SDL_mixer only decodes once a device is open; the dummy driver is one that needs no
+// hardware and plays nothing we use (its clock is never used for timing).
+bool openDecoderOnly() {
+    SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+    if (openMixer()) return true;
+    Log::format("Sound files cannot be decoded: %s", SDL_GetError());
+    return false;
+}
+
+AudioSystem::Output startOutput(bool real) {
+    if (real) {
+        if (openMixer()) {
+            MixerChannels::instance().install();
+            return AudioSystem::Output::Speakers;
+        }
+        Log::format("No audio output (%s): sounds are silent", SDL_GetError());
+        return openDecoderOnly() ? AudioSystem::Output::Silent : AudioSystem::Output::Unavailable;
+    }
+    return openDecoderOnly() ? AudioSystem::Output::Headless : AudioSystem::Output::Unavailable;
+}
+
+}  // namespace
+
+AudioEngine& AudioEngine::instance() {
+    static AudioEngine engine;
+    return engine;
+}
+
+void AudioEngine::start(bool real) {
+    auto& s = state();
+    std::lock_guard lock(s.mutex);
+    if (s.started) return;
+    s.started = true;
+    // Pins the main run loop to the calling (main) thread before any player reports to it.
+    RunLoop::main();
+    decode([&] { s.output = startOutput(real); });
+}
+
+AudioSystem::Output AudioEngine::output() {
+    start(false);
+    auto& s = state();
+    std::lock_guard lock(s.mutex);
+    return s.output;
+}
+
+std::optional<double> AudioEngine::durationOf(const std::string& path) {
+    if (!fileExists(path)) return std::nullopt;
+    if (output() == AudioSystem::Output::Unavailable) return std::nullopt;
+    auto& s = state();
+    {
+        std::lock_guard lock(s.mutex);
+        auto found = s.durations.find(path);
+        if (found != s.durations.end()) return found->second;
+    }
+    // Decoded without the lock: the audio thread opens files while the main thread plays.
+    double seconds = -1.0;
+    decode([&] {
+        Mix_Music* music = Mix_LoadMUS(path.c_str());
+        if (music) {
+            seconds = Mix_MusicDuration(music);
+            Mix_FreeMusic(music);
+        }
+        if (seconds < 0)
+            Log::format("Cannot decode sound file %s: %s", path.c_str(), Mix_GetError());
+    });
+    if (seconds < 0) return std::nullopt;
+    std::lock_guard lock(s.mutex);
+    s.durations[path] = seconds;
+    return seconds;
+}
+
+void AudioEngine::decode(const std::function<void()>& job) {
+    DecoderThread::instance().run(job);
+}
+
+void AudioSystem::startReal() {
+    AudioEngine::instance().start(true);
+}
+
+void AudioSystem::startHeadless() {
+    AudioEngine::instance().start(false);
+}
+
+AudioSystem::Output AudioSystem::output() {
+    return AudioEngine::instance().output();
+}
+
+AudioSession& AudioSession::sharedInstance() {
+    static AudioSession session;
+    return session;
+}
+
+}  // namespace platform
