@@ -1,0 +1,58 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/core/Geometry.h"
+#include "platform/render/Letterbox.h"
+
+namespace platform {
+
+class View;
+
+// The desktop window that shows the logical screen, scaled to the window with letterbox
+// bars. Uses an accelerated renderer when there is one and the software renderer
+// otherwise (SDL_RENDER_DRIVER=software forces it). Resizable; fullscreen on request.
+class ScreenWindow {
+public:
+    struct Settings {
+        std::string title = "Jigsy";
+        Size screenPoints{1024, 768};
+        // Window pixels per point at the start (the device's screen scale), reduced when
+        // the display is smaller.
+        float initialScale = 1;
+        bool fullscreen = false;
+    };
+
+    // Null, with `error` set, when no window can be made (no display).
+    static std::unique_ptr<ScreenWindow> open(const Settings& settings, std::string& error);
+    ~ScreenWindow();
+    ScreenWindow(const ScreenWindow&) = delete;
+    ScreenWindow& operator=(const ScreenWindow&) = delete;
+
+    // The id that the windowing system's events carry for this window.
+    uint32_t windowId() const;
+    bool isFullscreen() const;
+    void setFullscreen(bool fullscreen);
+    bool isAccelerated() const;
+
+    // Placement of the screen in the window's current pixels.
+    Letterbox letterbox() const;
+    // Screen point under a window position (the windowing system's coordinates, which may
+    // differ from pixels on high-density displays) or under a position given as fractions
+    // of the window's width and height (touchscreens).
+    Point pointAtWindowPosition(float x, float y) const;
+    Point pointAtWindowFraction(float x, float y) const;
+
+    // Draws the view tree as it looks at `time` and shows it.
+    void present(View& root, double time);
+
+    struct Parts;
+
+private:
+    explicit ScreenWindow(std::unique_ptr<Parts> parts);
+    std::unique_ptr<Parts> parts_;
+};
+
+}  // namespace platform
