@@ -1,0 +1,43 @@
+#include "app/AppSettings.h"
+
+#include <algorithm>
+
+#include "platform/store/Folders.h"
+#include "platform/ui/Device.h"
+
+namespace app {
+
+AppSettings AppSettings::fromOptions(const Options& options) {
+    AppSettings settings;
+    settings.promoHost = options.promoHost.value_or(JIGSY_DEFAULT_PROMO_HOST);
+    settings.storeHost = options.storeHost.value_or(JIGSY_DEFAULT_STORE_HOST);
+    settings.preferredLanguages = platform::Device::environmentLanguages();
+    if (options.language) {
+        auto& languages = settings.preferredLanguages;
+        languages.erase(std::remove(languages.begin(), languages.end(), *options.language),
+                        languages.end());
+        languages.insert(languages.begin(), *options.language);
+    }
+    settings.localeLanguage =
+        options.locale.value_or(platform::Device::environmentLocaleLanguage());
+    settings.resourceFolder = options.resources.value_or(platform::Folders::resourceFolder());
+    settings.homeFolder = options.home.value_or("");
+    settings.openPuzzle = options.openPuzzle;
+    settings.headless = options.headless;
+    return settings;
+}
+
+void configurePlatform(const Options& options, const AppSettings& settings) {
+    platform::DeviceProfile profile = platform::DeviceProfile::forClass(options.device);
+    if (options.model) profile.model = *options.model;
+    if (options.screenScale) profile.screenScale = *options.screenScale;
+    profile.cameraAvailable = options.camera;
+    profile.preferredLanguages = settings.preferredLanguages;
+    profile.localeLanguage = settings.localeLanguage;
+    platform::Device::configure(std::move(profile));
+
+    platform::Folders::setResourceFolder(settings.resourceFolder);
+    platform::Folders::setHomeFolder(settings.homeFolder);
+}
+
+}  // namespace app

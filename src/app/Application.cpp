@@ -1,0 +1,124 @@
+#include "app/Application.h"
+
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <optional>
+#include <sstream>
+
+#include "app/Options.h"
+#include "app/Script.h"
+#include "app/ScriptRunner.h"
+#include "app/TimeDriver.h"
+#include "app/WindowSession.h"
+#include "platform/core/Clock.h"
+#include "platform/core/EventLog.h"
+#include "platform/core/Random.h"
+#include "platform/core/RunLoop.h"
+#include "platform/ui/ViewController.h"
+#include "platform/ui/Window.h"
+
+namespace app {
+
+namespace {
+
+constexpr int kExitSuccess = 0;
+constexpr int kExitFailure = 1;
+constexpr int kExitUsage = 2;
+// Headless runs draw the same random numbers every time.
+constexpr uint64_t kHeadlessRandomSeed = 1;
+
+int fail(int status, const std::string& message) {
+    std::fprintf(stderr, "jigsy: %s\n", message.c_str());
+    return status;
+}
+
+std::optional<std::string> readScriptText(const std::string& path) {
+    std::ostringstream text;
+    if (path == "-") {
+        text << std::cin.rdbuf();
+        if (std::cin.bad()) return std::nullopt;
+        return text.str();
+    }
+    std::ifstream file(path, std::ios::binary);
+    if (!file) return std::nullopt;
+    text << file.rdbuf();
+    if (file.bad()) return std::nullopt;
+    return text.str();
+}
+
+// The window with the root controller, shown.
+std::shared_ptr<platform::Window> launch(const AppSettings& settings,
+                                         const RootControllerFactory& makeRoot) {
+    auto window = std::make_shared<platform::Window>();
+    window->setRootViewController(makeRoot(settings));
+    window->makeKeyAndVisible();
+    return window;
+}
+
+int finish(ScriptRunner::Outcome outcome, const ScriptRunner& runner) {
+    if (outcome == ScriptRunner::Outcome::failed) return fail(kExitFailure, runner.error());
+    return kExitSuccess;
+}
+
+int run(const Options& options, const std::optional<Script>& script,
+        const RootControllerFactory& makeRoot) {
+    if (options.eventsPath && !platform::EventLog::openFile(*options.eventsPath))
+        return fail(kExitFailure, "cannot write the event log " + *options.eventsPath);
+    platform::RunLoop::markCurrentAsMain();
+    if (options.headless) {
+        platform::Clock::useVirtualTime();
+        platform::Random::seed(kHeadlessRandomSeed);
+    }
+    AppSettings settings = AppSettings::fromOptions(options);
+    configurePlatform(options, settings);
+    auto window = launch(settings, makeRoot);
+
+    if (options.headless) {
+        if (!script) return kExitSuccess;  // nothing drives a headless run without a script
+        VirtualTimeDriver time;
+        ScriptRunner runner(*window, time);
+        return finish(runner.run(*script), runner);
+    }
+    std::string error;
+    auto session = WindowSession::open(*window, options.fullscreen, error);
+    if (!session) return fail(kExitFailure, error);
+    if (!script) {
+        session->runUntilClosed();
+        return kExitSuccess;
+    }
+    ScriptRunner runner(*window, *session);
+    return finish(runner.run(*script), runner);
+}
+
+}  // namespace
+
+int runApplication(int argc, const char* const* argv, const RootControllerFactory& makeRoot) {
+    std::vector<std::string> arguments(argv + 1, argv + argc);
+    OptionsResult parsed = parseOptions(arguments);
+    if (!parsed.ok()) return fail(kExitUsage, parsed.error + " (see jigsy --help)");
+    const Options& options = parsed.options;
+    if (options.help) {
+        std::fputs(usageText("jigsy").c_str(), stdout);
+        return kExitSuccess;
+    }
+    if (options.version) {
+        std::printf("jigsy %s\n", JIGSY_VERSION);
+        return kExitSuccess;
+    }
+
+    std::optional<Script> script;
+    if (options.scriptPath) {
+        auto text = readScriptText(*options.scriptPath);
+        if (!text) return fail(kExitUsage, "cannot read the script " + *options.scriptPath);
+        ScriptResult result = parseScript(*text);
+        if (!result.ok()) return fail(kExitUsage, *options.scriptPath + ": " + result.error);
+        script = std::move(result.script);
+    }
+
+    int status = run(options, script, makeRoot);
+    platform::EventLog::close();
+    return status;
+}
+
+}  // namespace app

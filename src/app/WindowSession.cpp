@@ -1,0 +1,187 @@
+#include "app/WindowSession.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <thread>
+
+#include "platform/core/Clock.h"
+#include "platform/core/RunLoop.h"
+#include "platform/render/ScreenWindow.h"
+#include "platform/ui/Device.h"
+#include "platform/ui/View.h"
+#include "platform/ui/Window.h"
+
+namespace app {
+
+namespace {
+
+constexpr double kNever = std::numeric_limits<double>::infinity();
+
+}  // namespace
+
+std::unique_ptr<WindowSession> WindowSession::open(platform::Window& screen, bool fullscreen,
+                                                   std::string& error) {
+    // Fingers are touches of their own, not a second mouse; a click that focuses the window
+    // also counts as a touch.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    SDL_SetHint(SDL_HINT_APP_NAME, "Jigsy");
+
+    platform::ScreenWindow::Settings settings;
+    settings.screenPoints = platform::Device::screenSize();
+    settings.initialScale = platform::Device::screenScale();
+    settings.fullscreen = fullscreen;
+    auto window = platform::ScreenWindow::open(settings, error);
+    if (!window) return nullptr;
+    return std::unique_ptr<WindowSession>(new WindowSession(screen, std::move(window)));
+}
+
+WindowSession::WindowSession(platform::Window& screen,
+                             std::unique_ptr<platform::ScreenWindow> window)
+    : screen_(screen),
+      window_(std::move(window)),
+      wakePending_(std::make_shared<std::atomic<bool>>(false)) {
+    wakeEventType_ = SDL_RegisterEvents(1);
+    // Work posted from other threads must end the wait for input; one pending wake-up
+    // event is enough, and the main thread needs none (it recomputes its time-out itself).
+    auto mainThread = std::this_thread::get_id();
+    uint32_t type = wakeEventType_;
+    auto pending = wakePending_;
+    platform::RunLoop::main().setWakeupHandler([mainThread, type, pending] {
+        if (std::this_thread::get_id() == mainThread || type == static_cast<uint32_t>(-1)) return;
+        if (pending->exchange(true)) return;
+        SDL_Event event{};
+        event.type = type;
+        SDL_PushEvent(&event);
+    });
+}
+
+WindowSession::~WindowSession() {
+    platform::RunLoop::main().setWakeupHandler(nullptr);
+}
+
+void WindowSession::runUntilClosed() {
+    runUntil(kNever);
+}
+
+bool WindowSession::letTimePass(double seconds) {
+    return runUntil(platform::Clock::now() + std::max(0.0, seconds));
+}
+
+bool WindowSession::runUntil(double deadline) {
+    platform::RunLoop& loop = platform::RunLoop::main();
+    for (;;) {
+        if (closed_) return false;
+        loop.runDue();
+        double now = platform::Clock::now();
+        redrawIfDue(now);
+        if (now >= deadline) return !closed_;
+        double wake = std::min(deadline, loop.nextDueTime());
+        if (wantsRedraw(now)) wake = std::min(wake, lastFrameTime_ + kFrameInterval);
+        waitForEvents(wake - now);
+    }
+}
+
+void WindowSession::waitForEvents(double seconds) {
+    SDL_Event event;
+    bool got;
+    if (std::isinf(seconds)) {
+        got = SDL_WaitEvent(&event) == 1;
+    } else {
+        int milliseconds = static_cast<int>(std::ceil(std::max(0.0, seconds) * 1000));
+        got = SDL_WaitEventTimeout(&event, milliseconds) == 1;
+    }
+    if (!got) return;
+    handle(event);
+    while (SDL_PollEvent(&event))
+        handle(event);
+}
+
+void WindowSession::handle(const SDL_Event& event) {
+    if (event.type == wakeEventType_) {
+        wakePending_->store(false);
+        return;
+    }
+    switch (event.type) {
+        case SDL_QUIT:
+            closed_ = true;
+            break;
+        case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_CLOSE) closed_ = true;
+            dirty_ = true;  // resized, exposed, restored, ...: draw again
+            break;
+        case SDL_KEYDOWN:
+            if (event.key.repeat) break;
+            if (event.key.keysym.sym == SDLK_F11) window_->setFullscreen(!window_->isFullscreen());
+            if (event.key.keysym.sym == SDLK_ESCAPE && window_->isFullscreen())
+                window_->setFullscreen(false);
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+        case SDL_MOUSEMOTION:
+            handleMouse(event);
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERUP:
+        case SDL_FINGERMOTION:
+            handleFinger(event);
+            break;
+        default:
+            break;
+    }
+}
+
+void WindowSession::handleMouse(const SDL_Event& event) {
+    if (event.type == SDL_MOUSEMOTION) {
+        if (event.motion.which == SDL_TOUCH_MOUSEID) return;
+        auto id = touchIds_.find(TouchIds::kMouse);
+        if (!id) return;
+        auto point = window_->pointAtWindowPosition(static_cast<float>(event.motion.x),
+                                                    static_cast<float>(event.motion.y));
+        screen_.sendTouch(*id, platform::TouchPhase::Moved, point);
+        return;
+    }
+    if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) return;
+    auto point = window_->pointAtWindowPosition(static_cast<float>(event.button.x),
+                                                static_cast<float>(event.button.y));
+    if (event.type == SDL_MOUSEBUTTONDOWN) {
+        screen_.sendTouch(touchIds_.press(TouchIds::kMouse), platform::TouchPhase::Began, point);
+    } else if (auto id = touchIds_.release(TouchIds::kMouse)) {
+        screen_.sendTouch(*id, platform::TouchPhase::Ended, point);
+    }
+}
+
+void WindowSession::handleFinger(const SDL_Event& event) {
+    const TouchIds::Source source{event.tfinger.touchId, event.tfinger.fingerId};
+    auto point = window_->pointAtWindowFraction(event.tfinger.x, event.tfinger.y);
+    if (event.type == SDL_FINGERDOWN) {
+        screen_.sendTouch(touchIds_.press(source), platform::TouchPhase::Began, point);
+    } else if (event.type == SDL_FINGERMOTION) {
+        if (auto id = touchIds_.find(source))
+            screen_.sendTouch(*id, platform::TouchPhase::Moved, point);
+    } else if (auto id = touchIds_.release(source)) {
+        screen_.sendTouch(*id, platform::TouchPhase::Ended, point);
+    }
+}
+
+bool WindowSession::wantsRedraw(double now) const {
+    return dirty_ || platform::DisplayChanges::changeCount() != drawnChangeCount_ ||
+           platform::DisplayChanges::isAnimating(now);
+}
+
+void WindowSession::redrawIfDue(double now) {
+    if (!wantsRedraw(now)) return;
+    // At most one frame per interval, unless the window itself needs painting.
+    if (!dirty_ && now < lastFrameTime_ + kFrameInterval) return;
+    drawnChangeCount_ = platform::DisplayChanges::changeCount();
+    dirty_ = false;
+    lastFrameTime_ = now;
+    window_->present(screen_, now);
+}
+
+}  // namespace app

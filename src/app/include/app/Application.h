@@ -1,0 +1,26 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "app/AppSettings.h"
+
+namespace platform {
+class ViewController;
+}
+
+namespace app {
+
+// The seam between the app and what it shows: called once at launch, after the device
+// profile and folders are set up, for the window's root controller.
+using RootControllerFactory =
+    std::function<std::shared_ptr<platform::ViewController>(const AppSettings& settings)>;
+
+// The whole process: reads the command line (and the script, before anything runs), sets
+// up the platform (device profile, folders, event log, virtual clock when headless), makes
+// the window with the factory's root controller and runs it headless, with a script, or in
+// a desktop window until it is closed. Returns the exit status: 0 success, 2 bad command
+// line or script, 1 any other failure.
+int runApplication(int argc, const char* const* argv, const RootControllerFactory& makeRoot);
+
+}  // namespace app

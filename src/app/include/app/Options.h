@@ -1,0 +1,52 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/ui/Device.h"
+
+namespace app {
+
+// A puzzle named on the command line: type 1 = character puzzle, 2 = scene puzzle.
+struct PuzzleChoice {
+    int type = 0;
+    int number = 0;
+    bool operator==(const PuzzleChoice&) const = default;
+};
+
+// Everything the command line can say. Unset optionals mean "use the default".
+struct Options {
+    platform::DeviceClass device = platform::DeviceClass::iPad;
+    std::optional<std::string> model;
+    std::optional<float> screenScale;
+    bool camera = true;
+    std::optional<std::string> language;
+    std::optional<std::string> locale;
+    std::optional<std::string> resources;
+    std::optional<std::string> home;
+    std::optional<std::string> promoHost;
+    std::optional<std::string> storeHost;
+    bool headless = false;
+    std::optional<std::string> scriptPath;  // "-" = standard input
+    std::optional<std::string> eventsPath;
+    std::optional<PuzzleChoice> openPuzzle;
+    bool fullscreen = false;
+    bool help = false;
+    bool version = false;
+};
+
+struct OptionsResult {
+    Options options;
+    // Empty when the command line was understood; otherwise a message naming the option.
+    std::string error;
+    bool ok() const { return error.empty(); }
+};
+
+// Reads the arguments after the program name. Accepts "--name value" and "--name=value".
+OptionsResult parseOptions(const std::vector<std::string>& arguments);
+
+// The text printed by --help.
+std::string usageText(const std::string& programName);
+
+}  // namespace app

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "platform/core/Geometry.h"
+
+namespace app {
+
+namespace command {
+struct Wait {
+    double seconds;
+};
+enum class TouchPhase { down, move, up };
+struct Touch {
+    TouchPhase phase;
+    int id;
+    platform::Point point;
+};
+struct Cancel {
+    int id;
+};
+struct Tap {
+    platform::Point point;
+};
+struct Drag {
+    platform::Point from;
+    platform::Point to;
+    double seconds;
+};
+struct Screenshot {
+    std::string path;
+};
+struct Dump {
+    std::string path;  // "-" = standard output
+};
+struct Quit {};
+}  // namespace command
+
+using ScriptAction = std::variant<command::Wait, command::Touch, command::Cancel, command::Tap,
+                                  command::Drag, command::Screenshot, command::Dump, command::Quit>;
+
+struct ScriptCommand {
+    int line;  // 1-based line of the script it came from
+    ScriptAction action;
+};
+
+struct Script {
+    std::vector<ScriptCommand> commands;
+};
+
+struct ScriptResult {
+    Script script;
+    // Empty when every line was understood; otherwise "line N: ..." for the first bad line.
+    std::string error;
+    bool ok() const { return error.empty(); }
+};
+
+// Parses the automation script: one command a line, '#' starts a comment. Besides the
+// syntax it checks the touches line by line (no "down" of a touch that is already down, no
+// "move", "up" or "cancel" of one that is not), so a script either runs whole or not at all.
+ScriptResult parseScript(const std::string& text);
+
+// The largest touch id a script may use.
+inline constexpr int kMaxTouchId = 100;
+
+}  // namespace app

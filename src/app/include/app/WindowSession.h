@@ -1,0 +1,62 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "app/TimeDriver.h"
+#include "app/TouchIds.h"
+
+union SDL_Event;
+
+namespace platform {
+class ScreenWindow;
+class Window;
+}  // namespace platform
+
+namespace app {
+
+// The screen in a desktop window, in real time: waits for input with a time-out up to the
+// main run loop's next due work (so an idle screen uses no processor time), runs the due
+// work, and redraws when something visible changed or an animation runs. The mouse is
+// touch 1; touchscreen fingers are numbered as they go down. F11 toggles fullscreen, Escape
+// leaves it; closing the window ends the run.
+class WindowSession final : public TimeDriver {
+public:
+    // Null, with `error` set, when no window can be opened.
+    static std::unique_ptr<WindowSession> open(platform::Window& screen, bool fullscreen,
+                                               std::string& error);
+    ~WindowSession() override;
+
+    // Runs until the window is closed.
+    void runUntilClosed();
+    // Script waits: runs in real time for `seconds`; false once the window was closed.
+    bool letTimePass(double seconds) override;
+
+    // Longest time between frames while something animates.
+    static constexpr double kFrameInterval = 1.0 / 60.0;
+
+private:
+    WindowSession(platform::Window& screen, std::unique_ptr<platform::ScreenWindow> window);
+    // Runs the loop until clock time `deadline`; false when the window was closed.
+    bool runUntil(double deadline);
+    void waitForEvents(double seconds);
+    void handle(const SDL_Event& event);
+    void handleMouse(const SDL_Event& event);
+    void handleFinger(const SDL_Event& event);
+    void redrawIfDue(double now);
+    bool wantsRedraw(double now) const;
+
+    platform::Window& screen_;
+    std::unique_ptr<platform::ScreenWindow> window_;
+    TouchIds touchIds_;
+    uint32_t wakeEventType_ = 0;
+    std::shared_ptr<std::atomic<bool>> wakePending_;
+    bool closed_ = false;
+    bool dirty_ = true;
+    uint64_t drawnChangeCount_ = 0;
+    double lastFrameTime_ = -1;
+};
+
+}  // namespace app
