@@ -15,6 +15,7 @@
 #include "platform/core/EventLog.h"
 #include "platform/core/Random.h"
 #include "platform/core/RunLoop.h"
+#include "platform/media/AudioSystem.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 
@@ -72,6 +73,11 @@ int run(const Options& options, const std::optional<Script>& script,
     }
     AppSettings settings = AppSettings::fromOptions(options);
     configurePlatform(options, settings);
+    // Headless players "play" on the virtual clock; with a window they use the speakers.
+    if (options.headless)
+        platform::AudioSystem::startHeadless();
+    else
+        platform::AudioSystem::startReal();
     auto window = launch(settings, makeRoot);
 
     if (options.headless) {
