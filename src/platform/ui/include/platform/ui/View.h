@@ -58,7 +58,7 @@ public:
 
     // Most derived class name, for dumps ("View", "ImageView", ...; game classes override).
     virtual std::string className() const { return "View"; }
-    // Adds the dump fields of AUTOMATION's view tree except "subviews": View adds class,
+    // Adds the fields of the view-tree dump except "subviews": View adds class,
     // tag, frame, center, bounds, alpha, hidden, transform, userInteraction and, on a
     // controller's root view, controller; subclasses call the base and add their own.
     virtual void describe(PropertyList& out) const;
