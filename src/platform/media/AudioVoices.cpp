@@ -66,7 +66,7 @@ public:
 
     bool play(float volume, int loops, double, std::function<void()> finished) override {
         auto& channels = MixerChannels::instance();
-        if (claim_ && paused_ && channels.resume(*claim_, volume)) {
+        if (claim_ && paused_ && channels.resume(*claim_, volume, finished)) {
             paused_ = false;
             return true;
         }

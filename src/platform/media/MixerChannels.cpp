@@ -62,9 +62,10 @@ void MixerChannels::pause(const Claim& claim) {
     if (ownsLocked(claim)) Mix_Pause(claim.channel);
 }
 
-bool MixerChannels::resume(const Claim& claim, float volume) {
+bool MixerChannels::resume(const Claim& claim, float volume, std::function<void()> finished) {
     std::lock_guard lock(mutex_);
     if (!ownsLocked(claim)) return false;
+    slots_[claim.channel].finished = std::move(finished);
     Mix_Volume(claim.channel, mixerVolume(volume));
     Mix_Resume(claim.channel);
     return true;

@@ -32,7 +32,8 @@ public:
     std::optional<Claim> claim(std::function<void()> finished);
     bool start(const Claim& claim, Mix_Chunk* chunk, int loops, float volume);
     void pause(const Claim& claim);
-    bool resume(const Claim& claim, float volume);
+    // Continues a paused sound; `finished` replaces the end report given to claim().
+    bool resume(const Claim& claim, float volume, std::function<void()> finished);
     void setVolume(const Claim& claim, float volume);
     // Halts the channel and makes it free again.
     void release(const Claim& claim);
