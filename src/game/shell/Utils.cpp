@@ -1,0 +1,95 @@
+#include "game/shell/Utils.h"
+
+#include <cstdint>
+#include <mutex>
+
+#include "game/shell/Globals.h"
+#include "platform/core/Clock.h"
+#include "platform/media/ImageLoading.h"
+#include "platform/store/Folders.h"
+#include "platform/store/UserDefaults.h"
+
+namespace jigsy {
+
+namespace {
+
+platform::UserDefaults& store() {
+    return platform::UserDefaults::standardUserDefaults();
+}
+
+int readCount(const char* key) {
+    return static_cast<int>(store().integerForKey(key));
+}
+
+// Read, add one, write, synchronise.
+void increaseCount(const char* key) {
+    platform::UserDefaults& defaults = store();
+    defaults.setInteger(defaults.integerForKey(key) + 1, key);
+    defaults.synchronize();
+}
+
+std::mutex sharedInstanceLock;
+std::shared_ptr<Utils> sharedUtils;
+
+}  // namespace
+
+platform::ImagePtr Utils::load(const std::string& fileName) {
+    return platform::imageWithContentsOfFile(platform::Folders::pathForResource(fileName));
+}
+
+platform::ImagePtr Utils::loadDeviceBg(const std::string& fileName) {
+    return load(std::string(Globals::devicePrefix()) + "_" + fileName);
+}
+
+int Utils::nrOfTimesAppStarted() {
+    return readCount(kNrOfTimesAppStartedKey);
+}
+
+void Utils::setNrOfTimesAppStarted() {
+    increaseCount(kNrOfTimesAppStartedKey);
+}
+
+void Utils::setReviewButtonDefaultDataInUserDefaults() {
+    platform::UserDefaults& defaults = store();
+    defaults.setDouble(platform::Clock::secondsSince1970(), kDateOfFirstUseKey);
+    defaults.setBool(false, kUserHasLeftReviewKey);
+    defaults.synchronize();
+}
+
+int Utils::nrOfTimesReviewButtonShown() {
+    return readCount(kNrOfTimesReviewButtonShownKey);
+}
+
+void Utils::increaseNrOfTimesReviewButtonShown() {
+    increaseCount(kNrOfTimesReviewButtonShownKey);
+}
+
+bool Utils::userHasLeftReview() {
+    return store().boolForKey(kUserHasLeftReviewKey);
+}
+
+void Utils::setUserHasLeftReview() {
+    platform::UserDefaults& defaults = store();
+    defaults.setBool(true, kUserHasLeftReviewKey);
+    defaults.synchronize();
+}
+
+double Utils::dateOfFirstUse() {
+    return store().doubleForKey(kDateOfFirstUseKey);
+}
+
+int Utils::nrOfTimesPromotionSelected() {
+    return readCount(kNrOfTimesPromotionSelectedKey);
+}
+
+void Utils::increaseNrOfTimesPromotionSelected() {
+    increaseCount(kNrOfTimesPromotionSelectedKey);
+}
+
+std::shared_ptr<Utils> Utils::sharedInstance() {
+    std::lock_guard<std::mutex> lock(sharedInstanceLock);
+    if (!sharedUtils) sharedUtils.reset(new Utils());
+    return sharedUtils;
+}
+
+}  // namespace jigsy
