@@ -2,6 +2,11 @@
 //
 //   artgen run RECIPE.json --out DIR [--generated DIR] [--stamp FILE] [--depfile FILE] [--jobs N]
 //       draws every picture of a recipe into DIR
+//   artgen render IN.svg OUT.png [WIDTH HEIGHT]
+//       renders one SVG (at its own size unless given), to look at a drawing while making it
+//   artgen compose OUT.png WIDTH HEIGHT LAYER...
+//       lays pictures over each other, to preview a screen; a LAYER is FILE[@X,Y[,SCALE]]
+//       with X, Y the top-left corner (default 0, 0) and SCALE a size divisor (default 1)
 //   artgen contact-sheet OUT.png [--cell N] [--columns N] [--dir DIR] ITEM...
 //       lays pictures on one sheet; an ITEM is a PNG file or @LIST, a file naming one PNG a
 //       line (a recipe's stamp), relative to --dir
@@ -15,6 +20,7 @@
 #include "Runner.h"
 #include "artkit/ContactSheet.h"
 #include "artkit/Png.h"
+#include "artkit/Svg.h"
 
 namespace {
 
@@ -22,6 +28,8 @@ int usage() {
     std::fputs(
         "usage: artgen run RECIPE.json --out DIR [--generated DIR] [--stamp FILE] [--depfile FILE]"
         " [--jobs N]\n"
+        "       artgen render IN.svg OUT.png [WIDTH HEIGHT]\n"
+        "       artgen compose OUT.png WIDTH HEIGHT FILE[@X,Y[,SCALE]]...\n"
         "       artgen contact-sheet OUT.png [--cell N] [--columns N] [--dir DIR] ITEM...\n",
         stderr);
     return 2;
@@ -66,6 +74,36 @@ int runCommand(const Arguments& arguments) {
     return 0;
 }
 
+int renderCommand(const Arguments& arguments) {
+    const auto& args = arguments.positional;
+    if (args.size() != 2 && args.size() != 4) return usage();
+    const artkit::SvgDocument document = artkit::SvgDocument::load(args[0]);
+    const artkit::SvgBox box = document.viewBox();
+    const int width = args.size() == 4 ? std::stoi(args[2]) : static_cast<int>(box.width);
+    const int height = args.size() == 4 ? std::stoi(args[3]) : static_cast<int>(box.height);
+    artkit::writePng(artkit::renderSvg(document.text(), width, height), args[1]);
+    return 0;
+}
+
+int composeCommand(const Arguments& arguments) {
+    const auto& args = arguments.positional;
+    if (args.size() < 4) return usage();
+    artkit::Raster screen(std::stoi(args[1]), std::stoi(args[2]));
+    for (std::size_t i = 3; i < args.size(); ++i) {
+        const std::size_t at = args[i].find('@');
+        const artkit::Raster layer = artkit::readPng(args[i].substr(0, at));
+        double x = 0, y = 0, divisor = 1;
+        if (at != std::string::npos) {
+            if (std::sscanf(args[i].c_str() + at + 1, "%lf,%lf,%lf", &x, &y, &divisor) < 2) {
+                return usage();
+            }
+        }
+        artkit::drawScaled(screen, layer, x, y, layer.width() / divisor, layer.height() / divisor);
+    }
+    artkit::writePng(screen, args[0]);
+    return 0;
+}
+
 int contactSheetCommand(const Arguments& arguments) {
     if (arguments.positional.size() < 2) return usage();
     const std::filesystem::path folder = arguments.option("dir", ".");
@@ -103,6 +141,8 @@ int main(int argc, char** argv) {
     const std::string command = argv[1];
     try {
         if (command == "run") return runCommand(arguments);
+        if (command == "render") return renderCommand(arguments);
+        if (command == "compose") return composeCommand(arguments);
         if (command == "contact-sheet") return contactSheetCommand(arguments);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "artgen %s: %s\n", command.c_str(), error.what());
