@@ -78,6 +78,8 @@ TEST_F(ViewTest, HitTestFollowsTransforms) {
     box->setTransform(AffineTransform::makeScale(2, 2));
     EXPECT_EQ(root->hitTest({60, 110}), box.get());
     EXPECT_EQ(root->hitTest({150, 135}), root.get());
+    box->setTransform(AffineTransform::makeScale(0, 0));  // shrunk to nothing
+    EXPECT_EQ(root->hitTest({150, 110}), root.get());
 }
 
 TEST_F(ViewTest, FrameIsTheBoundingBoxOfTheTransformedBounds) {

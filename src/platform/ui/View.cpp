@@ -161,7 +161,10 @@ View* View::hitTest(Point point) {
     if (!pointInside(point)) return nullptr;
     for (auto it = subviews_.rbegin(); it != subviews_.rend(); ++it) {
         View& child = **it;
-        Point local = child.transformToSuperview().inverted().apply(point);
+        const AffineTransform toChild = child.transformToSuperview();
+        // A view squashed to nothing (scale 0) covers no point.
+        if (toChild.a * toChild.d - toChild.b * toChild.c == 0) continue;
+        Point local = toChild.inverted().apply(point);
         if (View* hit = child.hitTest(local)) return hit;
     }
     return this;
