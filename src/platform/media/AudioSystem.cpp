@@ -11,6 +11,7 @@
 #include "MixerChannels.h"
 #include "platform/core/Log.h"
 #include "platform/core/RunLoop.h"
+#include "platform/media/AudioSession.h"
 #include "platform/store/FileAccess.h"
 
 namespace platform {
@@ -180,11 +181,6 @@ void AudioSystem::startHeadless() {
 
 AudioSystem::Output AudioSystem::output() {
     return AudioEngine::instance().output();
-}
-
-AudioSession& AudioSession::sharedInstance() {
-    static AudioSession session;
-    return session;
 }
 
 }  // namespace platform

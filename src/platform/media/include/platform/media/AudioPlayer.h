@@ -20,8 +20,8 @@ public:
 };
 
 // Plays one sound file (MP3 or WAV) through the output chosen by AudioSystem. Any number of
-// players sound at once. May be made and started on any thread that has a run loop; the
-// end is always reported on the main run loop. A player destroyed while playing stops.
+// players sound at once. May be made and started on any thread (a thread of its own for sounds);
+// the end is always reported on the main run loop. A player destroyed while playing stops.
 // Every play, stop, volume change and end goes to the event log (sound.*).
 class AudioPlayer : public std::enable_shared_from_this<AudioPlayer> {
 public:

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <atomic>
-
 namespace platform {
 
 // Chooses once, at start, where sounds go. Call from the main thread before any player is
@@ -19,20 +17,6 @@ public:
     static void startReal();
     static void startHeadless();
     static Output output();
-};
-
-// The platform's audio-session category: there is no ring switch here, so setting it only
-// records the choice.
-class AudioSession {
-public:
-    enum class Category { SoloAmbient, Ambient, Playback };
-
-    static AudioSession& sharedInstance();
-    void setCategory(Category category) { category_.store(category); }
-    Category category() const { return category_.load(); }
-
-private:
-    std::atomic<Category> category_{Category::SoloAmbient};
 };
 
 }  // namespace platform

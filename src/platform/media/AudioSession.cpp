@@ -1,0 +1,10 @@
+#include "platform/media/AudioSession.h"
+
+namespace platform {
+
+AudioSession& AudioSession::sharedInstance() {
+    static AudioSession session;
+    return session;
+}
+
+}  // namespace platform
