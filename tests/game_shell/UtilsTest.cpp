@@ -11,6 +11,9 @@
 #include "game/shell/Globals.h"
 #include "game/shell/Utils.h"
 #include "platform/core/Clock.h"
+#include "platform/core/RunLoop.h"
+#include "platform/media/AudioPlayer.h"
+#include "platform/media/AudioSystem.h"
 #include "platform/media/ImageLoading.h"
 #include "platform/store/FileAccess.h"
 #include "platform/store/Folders.h"
@@ -49,6 +52,39 @@ protected:
             width, height, std::vector<uint8_t>(static_cast<size_t>(width * height * 4), 200));
         ASSERT_TRUE(platform::writeFileAtomically((root / "resources" / name).string(),
                                                   platform::encodePNG(*image)));
+    }
+
+    // A silent 16-bit mono WAV of 44.1 kHz lasting `seconds`.
+    std::string writeSound(const std::string& name, double seconds) {
+        const uint32_t samples = static_cast<uint32_t>(seconds * 44100);
+        const uint32_t dataBytes = samples * 2;
+        std::vector<uint8_t> wav;
+        auto text = [&wav](const char* s) { wav.insert(wav.end(), s, s + 4); };
+        auto u32 = [&wav](uint32_t v) {
+            for (int i = 0; i < 4; ++i)
+                wav.push_back(static_cast<uint8_t>(v >> (8 * i)));
+        };
+        auto u16 = [&wav](uint16_t v) {
+            wav.push_back(static_cast<uint8_t>(v));
+            wav.push_back(static_cast<uint8_t>(v >> 8));
+        };
+        text("RIFF");
+        u32(36 + dataBytes);
+        text("WAVE");
+        text("fmt ");
+        u32(16);
+        u16(1);  // PCM
+        u16(1);  // mono
+        u32(44100);
+        u32(44100 * 2);
+        u16(2);
+        u16(16);
+        text("data");
+        u32(dataBytes);
+        wav.resize(wav.size() + dataBytes, 0);
+        const std::string path = (root / "resources" / name).string();
+        EXPECT_TRUE(platform::writeFileAtomically(path, wav));
+        return path;
     }
 
     // What a later start would read: the store as it is on disk.
@@ -171,4 +207,51 @@ TEST_F(UtilsTest, SharedInstanceIsOneObjectEvenWhenFirstAskedConcurrently) {
     ASSERT_EQ(distinct.size(), 1u);
     EXPECT_NE(*distinct.begin(), nullptr);
     EXPECT_EQ(Utils::sharedInstance().get(), *distinct.begin());
+}
+
+TEST_F(UtilsTest, OneShotPlayerIsReleasedWhenItHasPlayedToItsEnd) {
+    struct Case {
+        int loops;
+        double releasedAfter;  // seconds: half a second per pass
+    };
+    const Case cases[] = {{0, 0.5}, {2, 1.5}};
+    platform::AudioSystem::startHeadless();
+    const std::string path = writeSound("click.wav", 0.5);
+    double start = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE("loops " + std::to_string(c.loops));
+        std::weak_ptr<platform::AudioPlayer> weak;
+        {
+            auto player = platform::AudioPlayer::create(path);
+            ASSERT_NE(player, nullptr);
+            player->setNumberOfLoops(c.loops);
+            Utils::sharedInstance()->holdUntilFinished(player);
+            EXPECT_EQ(player->delegate(), Utils::sharedInstance());
+            ASSERT_TRUE(player->play());
+            weak = player;
+        }
+        platform::RunLoop::main().runUntil(start + c.releasedAfter - 0.01);
+        EXPECT_FALSE(weak.expired()) << "released before its end";
+        platform::RunLoop::main().runUntil(start + c.releasedAfter + 0.01);
+        EXPECT_TRUE(weak.expired()) << "still held after its end";
+        start = platform::Clock::now();
+    }
+}
+
+TEST_F(UtilsTest, OneShotPlayerStartedOnAnotherThreadIsReleasedOnMain) {
+    platform::RunLoop::markCurrentAsMain();
+    platform::AudioSystem::startHeadless();
+    const std::string path = writeSound("pop.wav", 0.25);
+    std::weak_ptr<platform::AudioPlayer> weak;
+    std::thread audio([&] {
+        auto player = platform::AudioPlayer::create(path);
+        ASSERT_NE(player, nullptr);
+        Utils::sharedInstance()->holdUntilFinished(player);
+        player->play();
+        weak = player;
+    });
+    audio.join();
+    EXPECT_FALSE(weak.expired());
+    platform::RunLoop::main().runUntil(0.3);
+    EXPECT_TRUE(weak.expired());
 }

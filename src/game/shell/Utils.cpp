@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <mutex>
+#include <utility>
 
 #include "game/shell/Globals.h"
 #include "platform/core/Clock.h"
@@ -29,7 +30,9 @@ void increaseCount(const char* key) {
 }
 
 std::mutex sharedInstanceLock;
-std::shared_ptr<Utils> sharedUtils;
+// Never destroyed: players it still holds at exit must not outlive the audio output in
+// the order of static destruction.
+std::shared_ptr<Utils>* sharedUtils = nullptr;
 
 }  // namespace
 
@@ -88,8 +91,21 @@ void Utils::increaseNrOfTimesPromotionSelected() {
 
 std::shared_ptr<Utils> Utils::sharedInstance() {
     std::lock_guard<std::mutex> lock(sharedInstanceLock);
-    if (!sharedUtils) sharedUtils.reset(new Utils());
-    return sharedUtils;
+    if (!sharedUtils) sharedUtils = new std::shared_ptr<Utils>(new Utils());
+    return *sharedUtils;
+}
+
+void Utils::holdUntilFinished(std::shared_ptr<platform::AudioPlayer> player) {
+    if (!player) return;
+    player->setDelegate(weak_from_this());
+    std::lock_guard<std::mutex> lock(playersLock_);
+    playingOneShots_.insert(std::move(player));
+}
+
+void Utils::audioPlayerDidFinishPlaying(const std::shared_ptr<platform::AudioPlayer>& player,
+                                        bool /*successfully*/) {
+    std::lock_guard<std::mutex> lock(playersLock_);
+    playingOneShots_.erase(player);
 }
 
 }  // namespace jigsy

@@ -1,15 +1,18 @@
 #pragma once
 
 #include <memory>
+#include <mutex>
+#include <set>
 #include <string>
 
+#include "platform/media/AudioPlayer.h"
 #include "platform/media/Image.h"
 
 namespace jigsy {
 
 // Image loading by device and the usage counters kept in the settings store, as class
-// operations.
-class Utils {
+// operations. The one shared instance disposes of one-shot sound players.
+class Utils : public platform::AudioPlayerDelegate, public std::enable_shared_from_this<Utils> {
 public:
     // --- Images ---
     // Reads the picture of that name from the resource folder, again on every call (no
@@ -37,6 +40,15 @@ public:
     // The one shared object of the run, created on the first request (from any thread).
     static std::shared_ptr<Utils> sharedInstance();
 
+    // --- One-shot sounds (shared instance) ---
+    // Becomes the player's delegate and holds the player until it has played to its end,
+    // so a screen can start a sound and forget it. Safe from any thread (the scene screen
+    // starts sounds on its audio thread).
+    void holdUntilFinished(std::shared_ptr<platform::AudioPlayer> player);
+    // Lets go of the player (it goes once its caller is done with it).
+    void audioPlayerDidFinishPlaying(const std::shared_ptr<platform::AudioPlayer>& player,
+                                     bool successfully) override;
+
     // Settings-store keys.
     static constexpr const char* kNrOfTimesAppStartedKey = "nrOfTimesAppStarted";
     static constexpr const char* kDateOfFirstUseKey = "dateOfFirstUse";
@@ -46,6 +58,9 @@ public:
 
 private:
     Utils() = default;
+
+    std::mutex playersLock_;
+    std::set<std::shared_ptr<platform::AudioPlayer>> playingOneShots_;
 };
 
 }  // namespace jigsy
