@@ -1,0 +1,40 @@
+#pragma once
+
+#include <stdexcept>
+
+#include "Audio.h"
+
+namespace sound {
+
+// One loudness for every sound, so that the game can mix them with its own volumes.
+constexpr double kTargetLoudness = -16.0;  // LUFS
+constexpr double kPeakCeiling = -1.5;      // dBFS, headroom for the MP3 decoder's overshoot
+
+struct MasteringSettings {
+    int channels = 1;
+    bool loop = false;
+    double lengthSeconds = 0.0;  // 0: trim the silent tail
+    double fadeOut = 0.0;        // seconds
+};
+
+struct MasteringReport {
+    double loudness = 0.0;       // LUFS after mastering
+    double peak = 0.0;           // dBFS
+    double gainReduction = 0.0;  // dB, deepest limiting
+    double seconds = 0.0;
+};
+
+// Thrown for a mix that holds no sound at all: a silent file is always a mistake.
+class SilentSoundError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Turns a raw mix into the final signal: removes DC and rumble, folds a mono file to one
+// channel, sets the length, brings the loudness to the target and limits the peaks.
+class Mastering {
+public:
+    static MasteringReport master(StereoBuffer& audio, const MasteringSettings& settings);
+};
+
+}  // namespace sound
