@@ -170,7 +170,9 @@ void WindowSession::handleFinger(const SDL_Event& event) {
 }
 
 bool WindowSession::wantsRedraw(double now) const {
-    return dirty_ || platform::DisplayChanges::changeCount() != drawnChangeCount_ ||
+    // A frame drawn while something animated may not show where the animation ended.
+    return dirty_ || drewAnimation_ ||
+           platform::DisplayChanges::changeCount() != drawnChangeCount_ ||
            platform::DisplayChanges::isAnimating(now);
 }
 
@@ -179,6 +181,7 @@ void WindowSession::redrawIfDue(double now) {
     // At most one frame per interval, unless the window itself needs painting.
     if (!dirty_ && now < lastFrameTime_ + kFrameInterval) return;
     drawnChangeCount_ = platform::DisplayChanges::changeCount();
+    drewAnimation_ = platform::DisplayChanges::isAnimating(now);
     dirty_ = false;
     lastFrameTime_ = now;
     window_->present(screen_, now);

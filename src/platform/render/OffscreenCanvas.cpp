@@ -2,11 +2,15 @@
 
 #include <SDL.h>
 
-#include <cstring>
-
 #include "SdlCanvas.h"
 
 namespace platform {
+
+namespace {
+// The format of X11 window surfaces: the software renderer then blends exactly as it does in
+// a window without GPU, so screenshots equal what such a window shows.
+constexpr Uint32 kSurfaceFormat = SDL_PIXELFORMAT_RGB888;
+}  // namespace
 
 struct OffscreenCanvas::Surface {
     SDL_Surface* pixels = nullptr;
@@ -24,7 +28,7 @@ std::unique_ptr<OffscreenCanvas> OffscreenCanvas::create(int pixelWidth, int pix
     if (pixelWidth <= 0 || pixelHeight <= 0) return nullptr;
     auto surface = std::make_unique<Surface>();
     surface->pixels =
-        SDL_CreateRGBSurfaceWithFormat(0, pixelWidth, pixelHeight, 32, SDL_PIXELFORMAT_RGBA32);
+        SDL_CreateRGBSurfaceWithFormat(0, pixelWidth, pixelHeight, 32, kSurfaceFormat);
     if (!surface->pixels) return nullptr;
     surface->renderer = SDL_CreateSoftwareRenderer(surface->pixels);
     if (!surface->renderer) return nullptr;
@@ -50,13 +54,11 @@ int OffscreenCanvas::pixelHeight() const {
 
 std::vector<uint8_t> OffscreenCanvas::readPixels() const {
     SDL_Surface* s = surface_->pixels;
-    const size_t rowBytes = static_cast<size_t>(s->w) * 4;
-    std::vector<uint8_t> rgba(rowBytes * static_cast<size_t>(s->h));
+    const int rowBytes = s->w * 4;
+    std::vector<uint8_t> rgba(static_cast<size_t>(rowBytes) * static_cast<size_t>(s->h));
     SDL_LockSurface(s);
-    for (int y = 0; y < s->h; ++y)
-        std::memcpy(rgba.data() + rowBytes * static_cast<size_t>(y),
-                    static_cast<const uint8_t*>(s->pixels) + static_cast<size_t>(s->pitch) * y,
-                    rowBytes);
+    SDL_ConvertPixels(s->w, s->h, kSurfaceFormat, s->pixels, s->pitch, SDL_PIXELFORMAT_RGBA32,
+                      rgba.data(), rowBytes);
     SDL_UnlockSurface(s);
     return rgba;
 }

@@ -55,6 +55,7 @@ private:
     std::shared_ptr<std::atomic<bool>> wakePending_;
     bool closed_ = false;
     bool dirty_ = true;
+    bool drewAnimation_ = false;
     uint64_t drawnChangeCount_ = 0;
     double lastFrameTime_ = -1;
 };

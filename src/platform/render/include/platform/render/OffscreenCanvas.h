@@ -8,8 +8,9 @@
 
 namespace platform {
 
-// A canvas on pixels in memory, drawn by the software renderer: the same pixels on every
-// machine, with or without a display (screenshots, headless runs, golden images).
+// An opaque canvas on pixels in memory, drawn by the software renderer: the same pixels on
+// every machine, with or without a display (screenshots, headless runs, golden images), and
+// the same as a window drawn by the software renderer shows.
 class OffscreenCanvas {
 public:
     // Null when the size is not positive or the surface cannot be made.
@@ -21,7 +22,7 @@ public:
     Canvas& canvas();
     int pixelWidth() const;
     int pixelHeight() const;
-    // The pixels drawn so far: straight RGBA8, rows top to bottom, no padding.
+    // The pixels drawn so far: RGBA8 with alpha 255, rows top to bottom, no padding.
     std::vector<uint8_t> readPixels() const;
 
     struct Surface;
