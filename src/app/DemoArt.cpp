@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -89,8 +88,8 @@ public:
     }
 
 private:
-    void fill(float left, float top, float right, float bottom, Paint paint,
-              const std::function<bool(float, float)>& inside) {
+    template <class Inside>
+    void fill(float left, float top, float right, float bottom, Paint paint, const Inside& inside) {
         constexpr int kSamples = 4;
         int x0 = std::max(0, static_cast<int>(std::floor(left)));
         int y0 = std::max(0, static_cast<int>(std::floor(top)));

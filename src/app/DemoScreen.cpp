@@ -35,9 +35,10 @@ void DemoViewController::loadView() {
     sun_ = imageViewAt(demo_art::sun(), {w * 0.05f, h * 0.05f, h * 0.28f, h * 0.28f}, kSunTag);
     root->addSubview(sun_);
 
-    star_ = imageViewAt(demo_art::star(1), {w * 0.05f + h * 0.30f, h * 0.05f, h * 0.10f, h * 0.10f},
-                        kStarTag);
-    star_->setAnimationImages({demo_art::star(1), demo_art::star(2)});
+    auto starImage = demo_art::star(1);
+    star_ =
+        imageViewAt(starImage, {w * 0.05f + h * 0.30f, h * 0.05f, h * 0.10f, h * 0.10f}, kStarTag);
+    star_->setAnimationImages({starImage, demo_art::star(2)});
     star_->setAnimationDuration(0.4);
     star_->setAnimationRepeatCount(3);
     star_->startAnimating();
