@@ -76,6 +76,7 @@ bool WindowSession::letTimePass(double seconds) {
 bool WindowSession::runUntil(double deadline) {
     platform::RunLoop& loop = platform::RunLoop::main();
     for (;;) {
+        handlePendingEvents();
         if (closed_) return false;
         loop.runDue();
         double now = platform::Clock::now();
@@ -98,6 +99,11 @@ void WindowSession::waitForEvents(double seconds) {
     }
     if (!got) return;
     handle(event);
+    handlePendingEvents();
+}
+
+void WindowSession::handlePendingEvents() {
+    SDL_Event event;
     while (SDL_PollEvent(&event))
         handle(event);
 }

@@ -42,6 +42,7 @@ private:
     // Runs the loop until clock time `deadline`; false when the window was closed.
     bool runUntil(double deadline);
     void waitForEvents(double seconds);
+    void handlePendingEvents();
     void handle(const SDL_Event& event);
     void handleMouse(const SDL_Event& event);
     void handleFinger(const SDL_Event& event);

@@ -1,0 +1,132 @@
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "app/WindowSession.h"
+#include "platform/core/RunLoop.h"
+#include "platform/ui/Device.h"
+#include "platform/ui/Window.h"
+
+namespace {
+
+using namespace platform;
+
+class TouchLog : public View {
+public:
+    using View::View;
+    struct Entry {
+        TouchPhase phase;
+        int64_t id;
+        Point location;
+    };
+    std::vector<Entry> entries;
+
+    void touchesBegan(const TouchSet& t, const TouchEvent&) override { note(t); }
+    void touchesMoved(const TouchSet& t, const TouchEvent&) override { note(t); }
+    void touchesEnded(const TouchSet& t, const TouchEvent&) override { note(t); }
+
+private:
+    void note(const TouchSet& touches) {
+        for (const auto& touch : touches)
+            entries.push_back({touch->phase(), touch->id(), touch->locationInWindow()});
+    }
+};
+
+// A real session on SDL's dummy video driver: a 480x320-point phone screen at scale 2 opens
+// a 960x640 window, so window positions are twice the points.
+class WindowSessionTest : public testing::Test {
+protected:
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        RunLoop::markCurrentAsMain();
+        Device::configure(DeviceProfile::forClass(DeviceClass::iPhone));
+        screen_ = std::make_shared<Window>();
+        log_ = std::make_shared<TouchLog>(Rect(0, 0, 480, 320));
+        log_->setMultipleTouchEnabled(true);
+        screen_->addSubview(log_);
+        screen_->makeKeyAndVisible();
+        std::string error;
+        session_ = app::WindowSession::open(*screen_, false, error);
+        ASSERT_TRUE(session_) << error;
+    }
+    void TearDown() override { session_.reset(); }
+
+    static void push(SDL_Event event) { ASSERT_EQ(SDL_PushEvent(&event), 1); }
+    static SDL_Event mouseButton(Uint32 type, int x, int y) {
+        SDL_Event e{};
+        e.type = type;
+        e.button.which = 0;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.x = x;
+        e.button.y = y;
+        return e;
+    }
+    static SDL_Event mouseMotion(int x, int y) {
+        SDL_Event e{};
+        e.type = SDL_MOUSEMOTION;
+        e.motion.which = 0;
+        e.motion.x = x;
+        e.motion.y = y;
+        return e;
+    }
+    static SDL_Event finger(Uint32 type, SDL_FingerID id, float x, float y) {
+        SDL_Event e{};
+        e.type = type;
+        e.tfinger.touchId = 5;
+        e.tfinger.fingerId = id;
+        e.tfinger.x = x;
+        e.tfinger.y = y;
+        return e;
+    }
+
+    std::shared_ptr<Window> screen_;
+    std::shared_ptr<TouchLog> log_;
+    std::unique_ptr<app::WindowSession> session_;
+};
+
+TEST_F(WindowSessionTest, TheMouseIsTouchOneAndFingersTakeTheNextNumbers) {
+    push(mouseButton(SDL_MOUSEBUTTONDOWN, 200, 100));
+    push(mouseMotion(400, 300));
+    push(finger(SDL_FINGERDOWN, 77, 0.5f, 0.25f));
+    push(finger(SDL_FINGERUP, 77, 0.5f, 0.25f));
+    push(mouseButton(SDL_MOUSEBUTTONUP, 410, 310));
+    push(mouseMotion(0, 0));  // no button down: not a touch
+    ASSERT_TRUE(session_->letTimePass(0));
+
+    const auto& e = log_->entries;
+    ASSERT_EQ(e.size(), 5u);
+    EXPECT_EQ(e[0].phase, TouchPhase::Began);
+    EXPECT_EQ(e[0].id, 1);
+    EXPECT_EQ(e[0].location, (Point{100, 50}));
+    EXPECT_EQ(e[1].phase, TouchPhase::Moved);
+    EXPECT_EQ(e[1].location, (Point{200, 150}));
+    EXPECT_EQ(e[2].id, 2);
+    EXPECT_EQ(e[2].location, (Point{240, 80}));
+    EXPECT_EQ(e[3].phase, TouchPhase::Ended);
+    EXPECT_EQ(e[3].id, 2);
+    EXPECT_EQ(e[4].phase, TouchPhase::Ended);
+    EXPECT_EQ(e[4].id, 1);
+    EXPECT_EQ(e[4].location, (Point{205, 155}));
+}
+
+TEST_F(WindowSessionTest, OtherButtonsAndTouchGeneratedMouseEventsAreNoTouches) {
+    SDL_Event right = mouseButton(SDL_MOUSEBUTTONDOWN, 10, 10);
+    right.button.button = SDL_BUTTON_RIGHT;
+    push(right);
+    SDL_Event synthetic = mouseButton(SDL_MOUSEBUTTONDOWN, 10, 10);
+    synthetic.button.which = SDL_TOUCH_MOUSEID;
+    push(synthetic);
+    ASSERT_TRUE(session_->letTimePass(0));
+    EXPECT_TRUE(log_->entries.empty());
+}
+
+TEST_F(WindowSessionTest, ClosingTheWindowEndsTheRun) {
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    push(quit);
+    EXPECT_FALSE(session_->letTimePass(10));
+    session_->runUntilClosed();  // returns at once: already closed
+}
+
+}  // namespace
