@@ -237,7 +237,14 @@ private:
             const std::string& keyword = line.words[0];
             if (keyword == "include") {
                 if (line.words.size() != 2) fail(line, "include needs one file name");
-                parseFile(root_ / line.words[1]);
+                const std::filesystem::path included = (root_ / line.words[1]).lexically_normal();
+                const std::filesystem::path relative = included.lexically_relative(
+                    std::filesystem::absolute(root_).lexically_normal());
+                if (std::filesystem::path(line.words[1]).is_absolute() || relative.empty() ||
+                    *relative.begin() == "..") {
+                    fail(line, "include must name a file inside the sounds folder");
+                }
+                parseFile(included);
             } else if (keyword == "sound") {
                 parseSound(line);
             } else if (keyword == "reverb") {
@@ -581,9 +588,12 @@ private:
             }
         }
 
-        // Seeded by where the line is, so that editing one scatter line leaves the others.
+        // Seeded by where the line is (file name, not the folder it was checked out to), so that
+        // editing one scatter line leaves the others alone.
+        const std::string place = std::filesystem::path(line.file).filename().string() + ":" +
+                                  std::to_string(line.number);
         std::uint64_t seed = 1469598103934665603ULL;
-        for (char c : line.file + ":" + std::to_string(line.number)) {
+        for (char c : place) {
             seed = (seed ^ static_cast<unsigned char>(c)) * 1099511628211ULL;
         }
         Random random(seed);
