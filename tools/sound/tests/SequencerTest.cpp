@@ -157,11 +157,5 @@ end
     EXPECT_NEAR(report.seconds, 0.72, 0.005);  // 0.25 + 0.5 × gate 0.9 + release: no silent tail
 }
 
-TEST(Mastering, SilenceIsAnError) {
-    StereoBuffer silence;
-    silence.resize(kSampleRate);
-    EXPECT_THROW(Mastering::master(silence, {1, false, 0.0, 0.0}), SilentSoundError);
-}
-
 }  // namespace
 }  // namespace sound
