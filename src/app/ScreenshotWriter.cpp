@@ -17,7 +17,7 @@ ScreenshotWriter::~ScreenshotWriter() = default;
 bool ScreenshotWriter::write(platform::View& screen, double time, const std::string& path,
                              std::string& error) {
     const float scale = platform::Device::screenScale();
-    const platform::Size points = platform::Device::screenSize();
+    const platform::Size points = screen.bounds().size;
     const int width = static_cast<int>(std::lround(points.width * scale));
     const int height = static_cast<int>(std::lround(points.height * scale));
     if (!canvas_ || canvas_->pixelWidth() != width || canvas_->pixelHeight() != height)

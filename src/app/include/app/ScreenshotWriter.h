@@ -17,7 +17,7 @@ public:
     ScreenshotWriter();
     ~ScreenshotWriter();
 
-    // Draws `screen` (the window, covering the device screen) as it looks at `time`.
+    // Draws `screen` (the window: its bounds are the screen) as it looks at `time`.
     // False with `error` set when the picture cannot be made or written.
     bool write(platform::View& screen, double time, const std::string& path, std::string& error);
 
