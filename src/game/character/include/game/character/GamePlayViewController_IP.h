@@ -1,0 +1,201 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/character/CharacterCatalogue.h"
+#include "game/character/GamePlayViewControllerDelegate.h"
+#include "game/sprites/PuzzlePiece.h"
+#include "game/sprites/SpriteImageView.h"
+#include "game/sprites/UIBackButton.h"
+#include "platform/core/Geometry.h"
+#include "platform/core/RunLoop.h"
+#include "platform/media/AudioPlayer.h"
+#include "platform/media/Image.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/ViewController.h"
+
+namespace jigsy {
+
+// The character puzzle board on a phone: the silhouette of one character, its pieces lying
+// around it, a back button. A piece dragged near its place snaps in with a sound; a piece
+// let go elsewhere flies back; the last piece turns the silhouette into the full-colour
+// character, after which the big back button fades in. The iPad subclass changes only
+// layout values.
+class GamePlayViewController_IP : public platform::ViewController, public SpriteImageViewDelegate {
+public:
+    // `interfaceName`: "GamePlayViewController_IP" on a 480-point phone,
+    // "GamePlayViewController_iphone5" on a 568-point phone.
+    explicit GamePlayViewController_IP(std::string interfaceName);
+    ~GamePlayViewController_IP() override;
+
+    std::string className() const override { return "GamePlayViewController_IP"; }
+
+    void viewDidLoad() override;
+
+    // Builds the board of puzzle `puzzle` (1 to 15); `index` is the opener's row position.
+    void initWithPuzzleImage(int puzzle, int index);
+
+    void setDelegate(std::weak_ptr<GamePlayViewControllerDelegate> delegate) {
+        delegate_ = std::move(delegate);
+    }
+
+    // --- Touches (the board's drag handling) ---
+    void touchesBegan(const platform::TouchSet& touches,
+                      const platform::TouchEvent& event) override;
+    void touchesMoved(const platform::TouchSet& touches,
+                      const platform::TouchEvent& event) override;
+    void touchesEnded(const platform::TouchSet& touches,
+                      const platform::TouchEvent& event) override;
+
+    // The finale sprite reports here (tag 1).
+    void animationFinished(int imageTag) override;
+
+    // Leaves the board (either back button).
+    void backButtonAction();
+
+    // --- Read access for the opener, the finales and tests ---
+    int puzzleNumber() const { return puzzleNumber_; }
+    int puzzleIndex() const { return puzzleIndex_; }
+    int nrOfPieces() const { return nrOfPieces_; }
+    const std::string& namePattern() const { return namePattern_; }
+    float deviceScaleFactor() const { return deviceScaleFactor_; }
+    int placeMargin() const { return placeMargin_; }
+    int pickupMargin() const { return pickupMargin_; }
+    float holeScaleFact() const { return holeScaleFact_; }
+    bool isImageHold() const { return isImageHold_ != 0; }
+    bool puzzleSolved() const { return puzzleSolved_; }
+    bool isLoading() const { return loading_; }
+    bool hasAnimationBeenShown() const { return hasAnimationBeenShown_; }
+    const std::string& successSound() const { return successSound_; }
+    platform::Rect lastRectPosition() const { return lastRectPosition_; }
+    platform::Point mainPuzzleImageWhenBigBackbuttonCords() const {
+        return mainPuzzleImageWhenBigBackbuttonCords_;
+    }
+    const std::shared_ptr<SpriteImageView>& mainPuzzleImage() const { return mainPuzzleImage_; }
+    const std::shared_ptr<platform::ImageView>& background() const { return background_; }
+    const std::shared_ptr<UIBackButton>& backButton() const { return backButton_; }
+    const std::shared_ptr<platform::Button>& bigBackbutton() const { return bigBackbutton_; }
+    const std::shared_ptr<platform::ImageView>& cutOutScene() const { return cutOutScene_; }
+    const std::shared_ptr<SpriteImageView>& golfballGrass() const { return golfballGrass_; }
+    const std::vector<PuzzlePiecePtr>& imagesArray() const { return imagesArray_; }
+    const std::vector<PuzzlePiecePtr>& completedImagesArray() const {
+        return completedImagesArray_;
+    }
+    PuzzlePiece* touchedImage() const { return touchedImage_; }
+    const std::shared_ptr<platform::AudioPlayer>& theAudioPlayer() const { return theAudioPlayer_; }
+    bool inCorrectPieceAnimation() const { return inCorrectPieceAnimation_; }
+
+    // Hit test with margin, centre of a rectangle and the snap test of the held piece.
+    static bool isPointInsideRectWithMargin(const platform::Rect& rect, platform::Point point,
+                                            int margin);
+    static platform::Point calculateCenter(const platform::Rect& rect);
+    bool checkForImageFrame() const;
+
+protected:
+    // The screen whose layout values apply: a phone's in this class.
+    virtual character::Screen screen() const { return phoneScreen(); }
+    // The phone this runs on (the 3.5-inch one on an iPad, as the base layout assumes).
+    static character::Screen phoneScreen();
+    const character::CharacterPuzzle& puzzle() const;
+
+    // --- Building the board, in the order initWithPuzzleImage runs them ---
+    virtual void initPuzzle();
+    virtual void setPlaceAndPickupMarginFromNrOfPieces();
+    void placeRandomImages();
+    virtual void initPiece(PuzzlePiece& piece, int pieceId);
+    // Start frame and place of a piece from the coordinate table of `screen`.
+    void setPieceGeometry(PuzzlePiece& piece, int pieceId, character::Screen screen) const;
+    virtual bool useThinLine() const { return false; }
+    void initSound();
+    // Starts the 1/30 s tick, then prepares the correct-piece stars.
+    void initCorectPieceStars();
+
+    // --- Back buttons ---
+    virtual void initBackbutton(platform::ImagePtr face);
+    // Extra divisor of the small back button's size, besides the device scale factor.
+    virtual float backButtonScaleExtraFactor() const;
+    virtual void initBigBackbuttonWithName(const std::string& name, platform::Point center);
+    void fadeOutBigBackButton();
+    void startMenuMusic();
+
+    // --- Placing and completion ---
+    void placeImageAtCorrectPosition(int index);
+    void completeImagePuzzle();
+    void setPuzzleSolved() { puzzleSolved_ = true; }
+
+    // --- Finale (the character finales extend these) ---
+    // Prepares mainPuzzleImage as the play-once finale sprite (tag 1, this controller as
+    // its delegate); its frame list comes from the character's finale set-up.
+    void initAnimationSprite();
+    // The character's finale set-up: frame lists and props. Characters without a finale
+    // of their own have none.
+    virtual void initFinale() {}
+    // Half a second after the last piece: adds the props, then glides and starts.
+    virtual void showAnimation();
+    virtual void moveAnimationObjectAndStartAnimation();
+    // Starts the finale frames; a character without frames has finished at once.
+    void startAnimation();
+    void doOnAnimationFinished();
+    void mainPuzzleImageDidFinishMoving();
+
+    // --- The 1/30 s tick ---
+    void onTimer();
+    virtual void doGolfballOnTimer();
+    void doDeerAnimationOnTimer();
+    void doDefaultAnimationOnTimer();
+
+    // --- Correct-piece star burst (the burst extends these) ---
+    virtual void resetCorrectPieceAnimation() {}
+    virtual void startCorrectPieceAnimation(platform::Point /*center*/, int /*type*/) {}
+    virtual void doCorrectPieceStarAnimationOnTimer(SpriteImageView& /*star*/) {}
+
+    // --- Sounds ---
+    void playSound(const std::string& name, float volume = 1.0f);
+    void playSoundUsingNewAudioPlayer(const std::string& name, float volume = 1.0f);
+
+    // Layout values set at view load (and by the iPad subclass).
+    float deviceScaleFactor_ = 2.0f;
+    int placeMargin_ = 24;
+    int pickupMargin_ = 18;
+
+    std::shared_ptr<SpriteImageView> mainPuzzleImage_;
+    std::shared_ptr<platform::ImageView> background_;
+    std::shared_ptr<UIBackButton> backButton_;
+    std::vector<PuzzlePiecePtr> imagesArray_;
+    std::vector<PuzzlePiecePtr> completedImagesArray_;
+    int puzzleNumber_ = 0;
+    int isImageHold_ = 0;
+    platform::Rect lastRectPosition_;
+    PuzzlePiece* touchedImage_ = nullptr;
+    std::shared_ptr<platform::AudioPlayer> theAudioPlayer_;
+    int nrOfPieces_ = 0;
+    std::string namePattern_;
+    bool puzzleSolved_ = false;
+    std::string successSound_;
+    std::shared_ptr<platform::Timer> timer_;
+    std::shared_ptr<platform::ImageView> cutOutScene_;
+    float holeScaleFact_ = 1.0f;
+    std::shared_ptr<SpriteImageView> windowCrack_;
+    std::shared_ptr<SpriteImageView> carShine_;
+    std::shared_ptr<SpriteImageView> washedCar_;
+    std::shared_ptr<SpriteImageView> golfballGrass_;
+    std::vector<std::shared_ptr<SpriteImageView>> correcPieceStars_;
+    std::map<int, std::vector<std::shared_ptr<SpriteImageView>>> allCorrectPieceAnimations_;
+    platform::Point mainPuzzleImageWhenBigBackbuttonCords_;
+    std::shared_ptr<platform::Button> bigBackbutton_;
+    bool hasAnimationBeenShown_ = false;
+    bool inCorrectPieceAnimation_ = false;
+    int puzzleIndex_ = 0;
+    std::weak_ptr<GamePlayViewControllerDelegate> delegate_;
+    bool loading_ = false;
+
+private:
+    // Set once the board is left, so a second tap of a back button does nothing.
+    bool hasLeft_ = false;
+};
+
+}  // namespace jigsy
