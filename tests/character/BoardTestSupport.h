@@ -60,7 +60,6 @@ public:
         platform::Clock::useVirtualTime();
         platform::RunLoop::markCurrentAsMain();
         platform::AudioSystem::startHeadless();
-        platform::Log::setEchoToStderr(false);
         platform::Device::configure(platform::DeviceProfile::forClass(device));
         Globals::setIsIpad(device == platform::DeviceClass::iPad);
         platform::Folders::setResourceFolder(JIGSY_RESOURCE_DIR);
@@ -81,10 +80,7 @@ public:
                               volume ? std::get<double>(*volume) : -1});
         });
     }
-    ~BoardHarness() {
-        platform::EventLog::removeObserver(observer_);
-        platform::Log::setEchoToStderr(true);
-    }
+    ~BoardHarness() { platform::EventLog::removeObserver(observer_); }
     BoardHarness(const BoardHarness&) = delete;
     BoardHarness& operator=(const BoardHarness&) = delete;
 
@@ -132,6 +128,15 @@ public:
         return count;
     }
 
+private:
+    // Keeps the board's log lines (its views' farewells among them) off the console until
+    // everything of the harness has gone: the first member, so the last to go.
+    struct QuietLog {
+        QuietLog() { platform::Log::setEchoToStderr(false); }
+        ~QuietLog() { platform::Log::setEchoToStderr(true); }
+    } quietLog_;
+
+public:
     std::shared_ptr<platform::Window> window;
     std::shared_ptr<RecordingMenu> menu;
     std::shared_ptr<platform::NavigationController> navigation;
