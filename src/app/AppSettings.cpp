@@ -23,6 +23,7 @@ AppSettings AppSettings::fromOptions(const Options& options) {
     settings.resourceFolder = options.resources.value_or(platform::Folders::resourceFolder());
     settings.homeFolder = options.home.value_or("");
     settings.openPuzzle = options.openPuzzle;
+    settings.screen = options.screen;
     settings.headless = options.headless;
     return settings;
 }

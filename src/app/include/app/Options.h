@@ -31,6 +31,8 @@ struct Options {
     std::optional<std::string> scriptPath;  // "-" = standard input
     std::optional<std::string> eventsPath;
     std::optional<PuzzleChoice> openPuzzle;
+    // The built-in screen to show: "demo" or "sprites" (the sprite toolkit at work).
+    std::string screen = "demo";
     bool fullscreen = false;
     bool help = false;
     bool version = false;
