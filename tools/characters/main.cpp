@@ -5,12 +5,15 @@
 //   jigsy_characters table --source DIR --out FILE GEOMETRY...
 //   jigsy_characters sheet --dir DIR --out FILE
 //   jigsy_characters boards --source DIR --dir DIR --out FOLDER GEOMETRY...
+//   jigsy_characters scripts --source DIR --out FOLDER GEOMETRY...
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -173,6 +176,58 @@ int boards(const Arguments& arguments) {
     return 0;
 }
 
+// One automation script per puzzle and screen that drags every piece from the middle of
+// where it lies to the middle of its place, then waits for the end: for the game binary's
+// --open-puzzle 1:N --script FILE, on the device the file is named after.
+int scripts(const Arguments& arguments) {
+    using jigsy::character::Screen;
+    std::vector<std::string> warnings;
+    const std::vector<PieceRow> rows = rowsFrom(arguments, warnings);
+    std::map<int, CharacterGeometry> geometries;
+    for (const std::string& path : arguments.positional) {
+        CharacterGeometry geometry = readGeometry(path);
+        geometries[geometry.number] = std::move(geometry);
+    }
+    const struct {
+        Screen screen;
+        const char* name;
+        double scale;
+    } screens[] = {{Screen::Phone, "iphone", 2.0},
+                   {Screen::Phone4Inch, "iphone5", 2.0},
+                   {Screen::Tablet, "ipad", 1.0}};
+    const fs::path out = arguments.option("out");
+    for (const auto& screen : screens) {
+        fs::create_directories(out / screen.name);
+        for (const auto& puzzle : jigsy::character::kCharacterPuzzles) {
+            std::ostringstream script;
+            script << "# Solves character puzzle " << puzzle.number << " (" << puzzle.namePattern
+                   << ") on the " << screen.name << ": every piece from where it lies to its "
+                   << "place.\nwait 0.5\n";
+            const int s = static_cast<int>(screen.screen);
+            const double hole = puzzle.holeScale[screen.screen];
+            for (const PieceRow& row : rows) {
+                if (row.puzzle != puzzle.number) continue;
+                const PieceBox& box = geometries.at(puzzle.number).pieces.at(row.piece - 1);
+                const double shrink =
+                    jigsy::character::pieceShrink(puzzle, row.piece, screen.screen);
+                const double fromX = row.start[s][0] + box.width / (screen.scale * shrink) / 2;
+                const double fromY = row.start[s][1] + box.height / (screen.scale * shrink) / 2;
+                const double toX = row.place[s][0] + box.width / (screen.scale * hole) / 2;
+                const double toY = row.place[s][1] + box.height / (screen.scale * hole) / 2;
+                script << "# piece " << row.piece << "\ndrag " << std::round(fromX * 10) / 10 << ' '
+                       << std::round(fromY * 10) / 10 << ' ' << std::round(toX * 10) / 10 << ' '
+                       << std::round(toY * 10) / 10 << " 0.4\nwait 0.2\n";
+            }
+            script << "wait 2.5\n";
+            const std::string text = script.str();
+            artkit::writeFileAtomically(
+                out / screen.name / ("puzzle" + std::to_string(puzzle.number) + ".script"),
+                {text.begin(), text.end()});
+        }
+    }
+    return 0;
+}
+
 // Every picture of the character puzzles on one sheet, to look at them together.
 int sheet(const Arguments& arguments) {
     const fs::path dir = arguments.option("dir");
@@ -201,6 +256,7 @@ int main(int argc, char** argv) {
         if (command == "table") return table(arguments);
         if (command == "sheet") return sheet(arguments);
         if (command == "boards") return boards(arguments);
+        if (command == "scripts") return scripts(arguments);
         throw std::runtime_error("unknown command " + command);
     } catch (const std::exception& error) {
         std::cerr << "jigsy_characters: " << error.what() << '\n';
