@@ -233,6 +233,36 @@ TEST(BoardDragTest, APlacedPieceIsNotPickedUpAgain) {
     EXPECT_EQ(harness.soundsNamed("bounce4.mp3"), 0);
 }
 
+struct PlacingSoundCase {
+    int puzzle;
+    float screenScale;  // 1: an old phone
+    const char* sound;
+    double volume;
+};
+
+class PlacingSoundTest : public testing::TestWithParam<PlacingSoundCase> {};
+
+TEST_P(PlacingSoundTest, APlacedPiecePlaysItsSoundAtTheVolumeForItsName) {
+    BoardHarness harness(DeviceClass::iPhone, GetParam().screenScale);
+    GamePlayViewController_IP& board = harness.open(GetParam().puzzle);
+    PuzzlePiece& piece = *board.imagesArray()[0];
+    const std::size_t before = harness.sounds.size();
+    harness.drag(centerOf(piece.frame()), centerOf(piece.correctPosition()));
+    ASSERT_TRUE(isPlaced(board, &piece));
+    ASSERT_EQ(harness.sounds.size(), before + 1);
+    EXPECT_EQ(harness.sounds.back().file, GetParam().sound);
+    EXPECT_NEAR(harness.sounds.back().volume, GetParam().volume, 1e-6);
+    // Old phones get no star burst.
+    EXPECT_EQ(board.inCorrectPieceAnimation(), GetParam().screenScale != 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sounds, PlacingSoundTest,
+                         testing::Values(PlacingSoundCase{1, 2, "correctpiece1.mp3", 0.53},
+                                         PlacingSoundCase{8, 2, "carwash_dring.mp3", 0.6},
+                                         PlacingSoundCase{6, 2, "dring2.mp3", 0.7},
+                                         PlacingSoundCase{3, 2, "ItemSuccess.wav", 1.0},
+                                         PlacingSoundCase{1, 1, "ItemSuccess.wav", 1.0}));
+
 // Two loose pieces on top of each other: the lower number is taken, even when the other is
 // drawn above it, and comes to the front. The iPad's four-finger swipe leaves a held piece
 // where it is, which is how the two come to overlap.

@@ -56,11 +56,14 @@ struct SoundPlay {
 // One board on one screen, headless on the virtual clock, driven by touches on the window.
 class BoardHarness {
 public:
-    explicit BoardHarness(platform::DeviceClass device) : device_(device) {
+    // `screenScale` 1 on a phone makes it the oldest, slowest kind (no retina screen).
+    explicit BoardHarness(platform::DeviceClass device, float screenScale = 0) : device_(device) {
         platform::Clock::useVirtualTime();
         platform::RunLoop::markCurrentAsMain();
         platform::AudioSystem::startHeadless();
-        platform::Device::configure(platform::DeviceProfile::forClass(device));
+        platform::DeviceProfile profile = platform::DeviceProfile::forClass(device);
+        if (screenScale > 0) profile.screenScale = screenScale;
+        platform::Device::configure(profile);
         Globals::setIsIpad(device == platform::DeviceClass::iPad);
         platform::Folders::setResourceFolder(JIGSY_RESOURCE_DIR);
         platform::InterfaceFile::setResourceFolder(JIGSY_RESOURCE_DIR);
