@@ -364,6 +364,20 @@ TEST(BoardLeavingTest, LeavingDuringPlayStopsEveryStepAndAsksForMenuMusic03Secon
     EXPECT_EQ(harness.navigation->viewControllers().size(), 1u);
 }
 
+TEST(BoardLeavingTest, AnUnknownPuzzleNumberGivesAnEmptyBoardThatCanBeLeft) {
+    BoardHarness harness(DeviceClass::iPhone);
+    GamePlayViewController_IP& board = harness.open(16);
+    EXPECT_TRUE(board.imagesArray().empty());
+    EXPECT_FALSE(board.isLoading());
+    ASSERT_TRUE(board.backButton());
+    const Point back = centerOf(board.backButton()->frame());
+    harness.down(1, back);
+    harness.up(1, back);
+    harness.runFor(1);
+    EXPECT_EQ(harness.navigation->viewControllers().size(), 1u);
+    EXPECT_EQ(harness.menu->menuMusicTimes.size(), 1u);
+}
+
 // --- Catalogue on the board ---
 
 TEST(BoardCatalogueTest, ElephantPiecesLieShrunkAndArePlacedSmallerOnTheSmallPhone) {

@@ -7,6 +7,7 @@
 #include "game/resources/SharedResources.h"
 #include "game/shell/Globals.h"
 #include "game/shell/Utils.h"
+#include "platform/core/Log.h"
 #include "platform/store/Folders.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/NavigationController.h"
@@ -77,6 +78,15 @@ void GamePlayViewController_IP::viewDidLoad() {
 }
 
 void GamePlayViewController_IP::initWithPuzzleImage(int puzzle, int index) {
+    // The catalogue has fifteen puzzles; any other number leaves an empty board whose back
+    // button still works, rather than failing inside the screen change.
+    if (puzzle < 1 || puzzle > character::kPuzzleCount) {
+        platform::Log::format("no character puzzle %d", puzzle);
+        const res::BackButtonFace* face = res::backButtonFace("lightblue");
+        initBackbutton(face ? Utils::load(face->smallFace) : nullptr);
+        loading_ = false;
+        return;
+    }
     puzzleNumber_ = puzzle;
     puzzleIndex_ = index;
     initPuzzle();
