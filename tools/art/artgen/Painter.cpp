@@ -45,8 +45,8 @@ void fitElement(artkit::SvgDocument& document, const std::string& id,
                                   ")");
 }
 
-Colour colourOf(const nlohmann::json& spec, const char* key, Colour fallback) {
-    return spec.contains(key) ? Colour::fromHex(spec[key].get<std::string>()) : fallback;
+Colour colourOf(const nlohmann::json& params, const char* key, Colour fallback) {
+    return params.contains(key) ? Colour::fromHex(params[key].get<std::string>()) : fallback;
 }
 
 Raster applyEffect(const Raster& picture, const nlohmann::json& effect) {
@@ -85,12 +85,12 @@ std::vector<std::string> cutPaths(const nlohmann::json& cut, const artkit::SvgDo
     return paths;
 }
 
-// A field of a spec, or null (which iterates as empty) when the spec does not have it. A
+// A field of a params, or null (which iterates as empty) when the params does not have it. A
 // reference, so range loops over its items() do not outlive a temporary.
-const nlohmann::json& member(const nlohmann::json& spec, const char* key) {
+const nlohmann::json& member(const nlohmann::json& params, const char* key) {
     static const nlohmann::json none;
-    const auto found = spec.find(key);
-    return found == spec.end() ? none : *found;
+    const auto found = params.find(key);
+    return found == params.end() ? none : *found;
 }
 
 }  // namespace
@@ -119,60 +119,60 @@ artkit::SvgDocument Painter::source(const std::string& name) {
     return found->second;
 }
 
-RenderJob Painter::compose(const nlohmann::json& spec) {
-    artkit::SvgDocument document = source(spec["source"].get<std::string>());
-    for (const auto& [id, attributes] : member(spec, "set").items()) {
+RenderJob Painter::compose(const nlohmann::json& params) {
+    artkit::SvgDocument document = source(params["source"].get<std::string>());
+    for (const auto& [id, attributes] : member(params, "set").items()) {
         for (const auto& [name, value] : attributes.items()) {
             document.setAttribute(
                 id, name, value.is_string() ? value.get<std::string>() : number(numberOf(value)));
         }
     }
-    for (const auto& [id, text] : member(spec, "text").items()) {
+    for (const auto& [id, text] : member(params, "text").items()) {
         document.setText(id, text.get<std::string>());
     }
-    for (const auto& id : member(spec, "hide"))
+    for (const auto& id : member(params, "hide"))
         document.hide(id);
-    for (const auto& id : member(spec, "show"))
+    for (const auto& id : member(params, "show"))
         document.show(id);
-    for (const auto& [id, transform] : member(spec, "transform").items()) {
+    for (const auto& [id, transform] : member(params, "transform").items()) {
         document.addTransform(id, transform.get<std::string>());
     }
-    for (const auto& [id, box] : member(spec, "fit").items()) {
+    for (const auto& [id, box] : member(params, "fit").items()) {
         fitElement(document, id, box);
     }
-    if (spec.contains("cut") && spec["cut"].contains("paths")) {
-        document.hide(spec["cut"]["paths"].get<std::string>());
+    if (params.contains("cut") && params["cut"].contains("paths")) {
+        document.hide(params["cut"]["paths"].get<std::string>());
     }
-    if (spec.contains("viewBox")) document.setViewBox(boxOf(spec["viewBox"]));
+    if (params.contains("viewBox")) document.setViewBox(boxOf(params["viewBox"]));
 
     RenderJob job;
     const artkit::SvgBox box = document.viewBox();
-    if (spec.contains("size")) {
-        job.width = static_cast<int>(std::lround(numberOf(spec["size"].at(0))));
-        job.height = static_cast<int>(std::lround(numberOf(spec["size"].at(1))));
+    if (params.contains("size")) {
+        job.width = static_cast<int>(std::lround(numberOf(params["size"].at(0))));
+        job.height = static_cast<int>(std::lround(numberOf(params["size"].at(1))));
     } else {
         job.width = static_cast<int>(std::lround(box.width));
         job.height = static_cast<int>(std::lround(box.height));
     }
     if (job.width <= 0 || job.height <= 0) {
-        throw std::runtime_error("picture " + spec["output"].get<std::string>() + " has no size");
+        throw std::runtime_error("picture " + params["output"].get<std::string>() + " has no size");
     }
-    job.element = spec.value("element", "");
+    job.element = params.value("element", "");
     job.svg = document.text();
     return job;
 }
 
-PaintResult Painter::finish(const nlohmann::json& spec, const RenderJob& job,
+PaintResult Painter::finish(const nlohmann::json& params, const RenderJob& job,
                             const Raster& rendered) {
     Raster picture = rendered;
-    for (const auto& effect : member(spec, "effects")) {
+    for (const auto& effect : member(params, "effects")) {
         picture = applyEffect(picture, effect);
     }
     PaintResult result;
-    result.files.push_back({spec["output"].get<std::string>(), artkit::encodePng(picture)});
-    if (!spec.contains("cut")) return result;
+    result.files.push_back({params["output"].get<std::string>(), artkit::encodePng(picture)});
+    if (!params.contains("cut")) return result;
 
-    const nlohmann::json& cut = spec["cut"];
+    const nlohmann::json& cut = params["cut"];
     const artkit::SvgDocument document = artkit::SvgDocument::parse(job.svg);
     const artkit::SvgBox box = document.viewBox();
     const std::string toPixels = "scale(" + number(job.width / box.width) + " " +

@@ -13,7 +13,7 @@
 
 namespace artgen {
 
-// What one picture spec renders: the edited SVG text and the pixel size (and element) to
+// What one picture params renders: the edited SVG text and the pixel size (and element) to
 // render it at. Equal render keys give equal pixels, so the runner renders each key once.
 struct RenderJob {
     std::string svg;
@@ -46,8 +46,8 @@ class Painter {
 public:
     explicit Painter(std::filesystem::path folder) : folder_(std::move(folder)) {}
 
-    RenderJob compose(const nlohmann::json& spec);
-    PaintResult finish(const nlohmann::json& spec, const RenderJob& job,
+    RenderJob compose(const nlohmann::json& params);
+    PaintResult finish(const nlohmann::json& params, const RenderJob& job,
                        const artkit::Raster& rendered);
 
 private:

@@ -83,13 +83,13 @@ Recipe Recipe::load(const std::filesystem::path& path) {
 
     std::set<std::string> outputs;
     std::set<std::filesystem::path> sources;
-    for (const auto& spec : root.value("pictures", nlohmann::json::array())) {
-        if (!spec.contains("output") || !spec.contains("source")) {
-            throw std::runtime_error("a picture needs \"output\" and \"source\": " + spec.dump());
+    for (const auto& params : root.value("pictures", nlohmann::json::array())) {
+        if (!params.contains("output") || !params.contains("source")) {
+            throw std::runtime_error("a picture needs \"output\" and \"source\": " + params.dump());
         }
-        nlohmann::json body = spec;
+        nlohmann::json body = params;
         body.erase("each");
-        for (const Row& row : recipe.rowsFor(spec.value("each", nlohmann::json()))) {
+        for (const Row& row : recipe.rowsFor(params.value("each", nlohmann::json()))) {
             nlohmann::json picture = substituteAll(body, row);
             const std::string output = picture["output"].get<std::string>();
             if (!outputs.insert(output).second) {

@@ -18,13 +18,13 @@ std::string substitute(const std::string& text, const Row& row);
 nlohmann::json substituteAll(const nlohmann::json& value, const Row& row);
 
 // A recipe file: named tables of rows, and pictures to draw from SVG sources, each picture
-// spec expanded once per row of the tables its "each" names (all combinations when it names
+// params expanded once per row of the tables its "each" names (all combinations when it names
 // several). assets/README.md describes the fields.
 class Recipe {
 public:
     static Recipe load(const std::filesystem::path& path);
 
-    // One picture spec per output file, with every "{key}" filled in.
+    // One picture params per output file, with every "{key}" filled in.
     const std::vector<nlohmann::json>& pictures() const { return pictures_; }
     // The recipe, its included files and every SVG source its pictures read.
     const std::vector<std::filesystem::path>& inputs() const { return inputs_; }

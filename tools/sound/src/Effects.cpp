@@ -40,10 +40,10 @@ float Reverb::Channel::process(float input, float feedback, float damp) {
     return sum;
 }
 
-Reverb::Reverb(const ReverbSpec& spec)
-    : spec_(spec),
-      feedback_(static_cast<float>(0.7 + 0.28 * std::clamp(spec.size, 0.0, 1.0))),
-      damp_(static_cast<float>(0.4 * std::clamp(spec.damping, 0.0, 1.0))) {
+Reverb::Reverb(const ReverbSpec& params)
+    : spec_(params),
+      feedback_(static_cast<float>(0.7 + 0.28 * std::clamp(params.size, 0.0, 1.0))),
+      damp_(static_cast<float>(0.4 * std::clamp(params.damping, 0.0, 1.0))) {
     for (std::size_t i = 0; i < 8; ++i) {
         left_.combs[i].buffer.assign(kCombTunings[i], 0.0f);
         right_.combs[i].buffer.assign(kCombTunings[i] + kStereoSpread, 0.0f);
@@ -53,7 +53,7 @@ Reverb::Reverb(const ReverbSpec& spec)
         right_.allPasses[i].buffer.assign(kAllPassTunings[i] + kStereoSpread, 0.0f);
     }
     const auto predelay = std::max<std::size_t>(
-        1, static_cast<std::size_t>(std::llround(secondsToFrames(spec.predelay))));
+        1, static_cast<std::size_t>(std::llround(secondsToFrames(params.predelay))));
     predelayLeft_.assign(predelay, 0.0f);
     predelayRight_.assign(predelay, 0.0f);
 }
@@ -76,12 +76,12 @@ void Reverb::process(float inLeft, float inRight, float& outLeft, float& outRigh
     outRight = (wetRight * direct + wetLeft * cross) * level;
 }
 
-Echo::Echo(const EchoSpec& spec)
-    : spec_(spec),
+Echo::Echo(const EchoSpec& params)
+    : spec_(params),
       dampCoefficient_(static_cast<float>(
-          1.0 - std::exp(-2.0 * std::numbers::pi * std::max(spec.damping, 20.0) / kSampleRate))) {
+          1.0 - std::exp(-2.0 * std::numbers::pi * std::max(params.damping, 20.0) / kSampleRate))) {
     const auto frames = std::max<std::size_t>(
-        1, static_cast<std::size_t>(std::llround(secondsToFrames(spec.time))));
+        1, static_cast<std::size_t>(std::llround(secondsToFrames(params.time))));
     left_.assign(frames, 0.0f);
     right_.assign(frames, 0.0f);
 }

@@ -28,7 +28,7 @@ struct EchoSpec {
 // widely known from Freeverb), fed a stereo send.
 class Reverb {
 public:
-    explicit Reverb(const ReverbSpec& spec);
+    explicit Reverb(const ReverbSpec& params);
     void process(float inLeft, float inRight, float& outLeft, float& outRight);
 
 private:
@@ -59,7 +59,7 @@ private:
 
 class Echo {
 public:
-    explicit Echo(const EchoSpec& spec);
+    explicit Echo(const EchoSpec& params);
     void process(float inLeft, float inRight, float& outLeft, float& outRight);
 
 private:

@@ -295,27 +295,27 @@ private:
 
     void parseReverb(const Line& line) {
         Settings settings(line, 1);
-        ReverbSpec spec;
-        spec.size = settings.number("size", spec.size);
-        spec.damping = settings.number("damping", spec.damping);
-        spec.width = settings.number("width", spec.width);
-        spec.predelay = settings.number("predelay", spec.predelay);
-        spec.level = settings.number("level", spec.level);
+        ReverbSpec params;
+        params.size = settings.number("size", params.size);
+        params.damping = settings.number("damping", params.damping);
+        params.width = settings.number("width", params.width);
+        params.predelay = settings.number("predelay", params.predelay);
+        params.level = settings.number("level", params.level);
         settings.finish();
-        score_.reverb = spec;
+        score_.reverb = params;
     }
 
     void parseEcho(const Line& line) {
         Settings settings(line, 1);
-        EchoSpec spec;
+        EchoSpec params;
         echoBeats_ = settings.number("time", 0.5);
         if (echoBeats_ <= 0.0) fail(line, "echo time must be positive");
-        spec.feedback = settings.number("feedback", spec.feedback);
-        spec.damping = settings.number("damping", spec.damping);
-        spec.pingPong = settings.flag("pingpong", spec.pingPong);
-        spec.level = settings.number("level", spec.level);
+        params.feedback = settings.number("feedback", params.feedback);
+        params.damping = settings.number("damping", params.damping);
+        params.pingPong = settings.flag("pingpong", params.pingPong);
+        params.level = settings.number("level", params.level);
         settings.finish();
-        score_.echo = spec;
+        score_.echo = params;
     }
 
     static AdsrShape envelopeFrom(Settings& settings, AdsrShape shape) {

@@ -16,9 +16,9 @@ namespace {
 constexpr std::size_t kControlFrames = 32;
 constexpr double kMiddleC = 261.6256;
 
-double cutoffAt(const FilterSpec& spec, double seconds, double hold, double noteFrequency) {
-    double cutoff = spec.cutoff.exponentialAt(seconds, hold);
-    if (spec.keyTrack != 0.0) cutoff *= std::pow(noteFrequency / kMiddleC, spec.keyTrack);
+double cutoffAt(const FilterSpec& params, double seconds, double hold, double noteFrequency) {
+    double cutoff = params.cutoff.exponentialAt(seconds, hold);
+    if (params.keyTrack != 0.0) cutoff *= std::pow(noteFrequency / kMiddleC, params.keyTrack);
     return cutoff;
 }
 
@@ -33,10 +33,10 @@ public:
 
     void update(double seconds, bool force = false) {
         for (std::size_t i = 0; i < specs_->size(); ++i) {
-            const FilterSpec& spec = (*specs_)[i];
-            if (!force && !spec.cutoff.moves()) continue;
+            const FilterSpec& params = (*specs_)[i];
+            if (!force && !params.cutoff.moves()) continue;
             filters_[i].setCoefficients(BiquadCoefficients::design(
-                spec.type, cutoffAt(spec, seconds, hold_, noteFrequency_), spec.q, spec.gainDb));
+                params.type, cutoffAt(params, seconds, hold_, noteFrequency_), params.q, params.gainDb));
         }
     }
 
@@ -54,7 +54,7 @@ private:
 };
 
 struct OscillatorVoice {
-    const OscillatorSpec* spec;
+    const OscillatorSpec* params;
     Oscillator oscillator;
     Oscillator modulator;
     Envelope envelope;
@@ -65,10 +65,10 @@ struct OscillatorVoice {
 
     // Frequency at `local` seconds into this oscillator, for a note pitch multiplier.
     double frequencyAt(double noteFrequency, double pitch, double local) const {
-        double frequency = spec->fixedFrequency > 0.0 ? spec->fixedFrequency * fixedRatio
+        double frequency = params->fixedFrequency > 0.0 ? params->fixedFrequency * fixedRatio
                                                       : noteFrequency * pitch * fixedRatio;
-        if (spec->bend.from != 0.0 || spec->bend.to != 0.0) {
-            frequency *= std::exp2(spec->bend.linearAt(local, hold) / 12.0);
+        if (params->bend.from != 0.0 || params->bend.to != 0.0) {
+            frequency *= std::exp2(params->bend.linearAt(local, hold) / 12.0);
         }
         return frequency;
     }
@@ -117,20 +117,20 @@ std::vector<float> VoiceRenderer::render(const NoteEvent& note) {
     voices.reserve(instrument.oscillators.size());
     std::size_t length = 0;
     std::uint64_t seed = note.seed;
-    for (const OscillatorSpec& spec : instrument.oscillators) {
+    for (const OscillatorSpec& params : instrument.oscillators) {
         seed = Random::mix(seed, voices.size() + 1);
-        const double oscillatorHold = std::max(hold - spec.delay, spec.envelope.attack);
-        const auto startFrame = static_cast<std::size_t>(std::llround(secondsToFrames(spec.delay)));
-        Oscillator oscillator(spec.waveform, seed, spec.pulseWidth);
-        if (spec.randomPhase) oscillator.setPhase(Random(seed ^ 0x5bd1e995ULL).unit());
+        const double oscillatorHold = std::max(hold - params.delay, params.envelope.attack);
+        const auto startFrame = static_cast<std::size_t>(std::llround(secondsToFrames(params.delay)));
+        Oscillator oscillator(params.waveform, seed, params.pulseWidth);
+        if (params.randomPhase) oscillator.setPhase(Random(seed ^ 0x5bd1e995ULL).unit());
         const double fixedRatio =
-            (spec.fixedFrequency > 0.0 ? 1.0 : spec.ratio) * std::exp2(spec.detuneCents / 1200.0);
-        voices.push_back({&spec, oscillator, Oscillator(Waveform::Sine, seed),
-                          Envelope(spec.envelope, oscillatorHold),
-                          FilterChain(spec.filters, oscillatorHold, note.frequency), startFrame,
+            (params.fixedFrequency > 0.0 ? 1.0 : params.ratio) * std::exp2(params.detuneCents / 1200.0);
+        voices.push_back({&params, oscillator, Oscillator(Waveform::Sine, seed),
+                          Envelope(params.envelope, oscillatorHold),
+                          FilterChain(params.filters, oscillatorHold, note.frequency), startFrame,
                           oscillatorHold, fixedRatio});
         length =
-            std::max(length, startFrame + Envelope::lengthFrames(spec.envelope, oscillatorHold));
+            std::max(length, startFrame + Envelope::lengthFrames(params.envelope, oscillatorHold));
     }
 
     FilterChain filters(instrument.filters, hold, note.frequency);
@@ -166,19 +166,19 @@ std::vector<float> VoiceRenderer::render(const NoteEvent& note) {
             const double frequencyStep =
                 (voice.frequencyAt(note.frequency, pitch1, local1) - frequency0) /
                 static_cast<double>(frames - first);
-            const OscillatorSpec& spec = *voice.spec;
+            const OscillatorSpec& params = *voice.params;
             const double index =
-                spec.fmRatio > 0.0 ? spec.fmIndex.linearAt(local0, voice.hold) : 0.0;
+                params.fmRatio > 0.0 ? params.fmIndex.linearAt(local0, voice.hold) : 0.0;
             const double indexInCycles = index / (2.0 * std::numbers::pi);
 
             double frequency = frequency0;
             for (std::size_t i = first; i < frames; ++i, frequency += frequencyStep) {
                 double phaseOffset = 0.0;
-                if (spec.fmRatio > 0.0) {
-                    phaseOffset = indexInCycles * voice.modulator.next(frequency * spec.fmRatio);
+                if (params.fmRatio > 0.0) {
+                    phaseOffset = indexInCycles * voice.modulator.next(frequency * params.fmRatio);
                 }
                 double sample = voice.oscillator.next(frequency, phaseOffset) *
-                                voice.envelope.next() * spec.level;
+                                voice.envelope.next() * params.level;
                 if (!voice.filters.empty()) sample = voice.filters.process(sample);
                 block[i] += sample;
             }
