@@ -99,7 +99,7 @@ void GamePlayViewController_IP::initWithPuzzleImage(int puzzle, int index) {
     if (background_)
         background_->setImage(Utils::loadDeviceBg(character::backgroundImage(this->puzzle())));
     view()->addSubview(mainPuzzleImage_);
-    // The wash puzzle's car is as wide as the screen: keep the way out above it.
+    // The car-wash character is added above the small back button: keep the way out on top.
     if (puzzleNumber_ == 6 && backButton_) view()->bringSubviewToFront(backButton_.get());
     placeRandomImages();
     initSound();
