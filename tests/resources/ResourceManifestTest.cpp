@@ -44,6 +44,8 @@ TEST_F(ResourceManifestTest, EveryListedFileExistsAndDecodes) {
         } else if (endsWith(name, ".mp3") || endsWith(name, ".wav")) {
             auto player = platform::AudioPlayer::create(path.string());
             EXPECT_TRUE(player && player->duration() > 0) << "undecodable sound: " << name;
+        } else if (endsWith(name, ".json")) {
+            EXPECT_GT(fs::file_size(path), 0u) << "empty interface file: " << name;
         } else {
             ADD_FAILURE() << "resource of unknown kind: " << name;
         }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/character/CharacterResources.h"
 #include "game/resources/SharedResources.h"
 
 namespace jigsy {
@@ -61,9 +62,10 @@ std::vector<std::string> ResourceManifest::sharedSounds() {
 }
 
 std::vector<std::string> ResourceManifest::allFiles() {
-    std::vector<std::string> names = sharedPictures();
-    auto sounds = sharedSounds();
-    names.insert(names.end(), sounds.begin(), sounds.end());
+    std::vector<std::string> names;
+    for (auto list : {sharedPictures(), sharedSounds(), character::characterPictures(),
+                      character::characterSounds(), character::characterInterfaceFiles()})
+        names.insert(names.end(), list.begin(), list.end());
     std::sort(names.begin(), names.end());
     names.erase(std::unique(names.begin(), names.end()), names.end());
     return names;
