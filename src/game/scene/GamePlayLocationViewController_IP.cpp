@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <future>
+#include <utility>
 
 #include "game/character/GamePlayViewControllerDelegate.h"
 #include "game/resources/SharedResources.h"
@@ -115,7 +116,8 @@ void GamePlayLocationViewController_IP::performOnAudioThread(std::function<void(
 void GamePlayLocationViewController_IP::stopAudioThread() {
     if (!audioLoop_) return;
     shouldKeepRunning_ = false;
-    platform::RunLoop* loop = audioLoop_;
+    // The loop goes with its thread: nothing may be posted to it any more.
+    platform::RunLoop* loop = std::exchange(audioLoop_, nullptr);
     loop->post([this, loop] {
         if (threadTimer_) threadTimer_->invalidate();
         threadTimer_.reset();
@@ -125,7 +127,6 @@ void GamePlayLocationViewController_IP::stopAudioThread() {
 
 void GamePlayLocationViewController_IP::joinAudioThread() {
     if (audioThread_.joinable()) audioThread_.join();
-    audioLoop_ = nullptr;
 }
 
 // --- Scene build ---
