@@ -1,8 +1,6 @@
 #include "game/scene/GamePlayLocationViewController_IP.h"
 
 #include <algorithm>
-#include <future>
-#include <utility>
 
 #include "game/character/GamePlayViewControllerDelegate.h"
 #include "game/resources/SharedResources.h"
@@ -83,13 +81,11 @@ void GamePlayLocationViewController_IP::viewDidLoad() {
     shouldUseSoundDelegate_ = false;
     timer_.reset();
     if (!audioThread_.joinable()) {
-        std::promise<platform::RunLoop*> started;
-        std::future<platform::RunLoop*> loop = started.get_future();
-        audioThread_ = std::thread([this, &started] {
-            started.set_value(&platform::RunLoop::current());
-            timerStart();
-        });
-        audioLoop_ = loop.get();
+        shouldKeepRunning_ = true;
+        audioThread_ = std::thread([this] { timerStart(); });
+        // One-shot sounds may be handed over as soon as the view has loaded.
+        std::unique_lock lock(audioMutex_);
+        audioStarted_.wait(lock, [this] { return audioLoop_ != nullptr; });
     }
     balloonOrBubbleTag_ = 100;
     // On the iPad the subclass tells the delegate itself, after its own values.
@@ -102,22 +98,30 @@ void GamePlayLocationViewController_IP::timerStart() {
     platform::RunLoop& loop = platform::RunLoop::current();
     // The timer does nothing: it only keeps the loop alive between sounds.
     threadTimer_ = loop.scheduleTimer(kAudioThreadKeepAlive, true, [this] { timerOnThread(); });
-    shouldKeepRunning_ = true;
-    audioThreadRunning_ = true;
+    {
+        std::lock_guard lock(audioMutex_);
+        audioLoop_ = &loop;
+        audioThreadRunning_ = true;
+    }
+    audioStarted_.notify_all();
     while (shouldKeepRunning_)
         loop.run();
+    // The loop goes with this thread: nothing may be posted to it any more.
+    std::lock_guard lock(audioMutex_);
+    audioLoop_ = nullptr;
     audioThreadRunning_ = false;
 }
 
 void GamePlayLocationViewController_IP::performOnAudioThread(std::function<void()> job) {
-    if (audioLoop_ && audioThread_.joinable()) audioLoop_->post(std::move(job));
+    std::lock_guard lock(audioMutex_);
+    if (audioLoop_ && shouldKeepRunning_) audioLoop_->post(std::move(job));
 }
 
 void GamePlayLocationViewController_IP::stopAudioThread() {
-    if (!audioLoop_) return;
+    std::lock_guard lock(audioMutex_);
+    if (!audioLoop_ || !shouldKeepRunning_) return;
     shouldKeepRunning_ = false;
-    // The loop goes with its thread: nothing may be posted to it any more.
-    platform::RunLoop* loop = std::exchange(audioLoop_, nullptr);
+    platform::RunLoop* loop = audioLoop_;
     loop->post([this, loop] {
         if (threadTimer_) threadTimer_->invalidate();
         threadTimer_.reset();

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -202,6 +205,9 @@ private:
     void stopAudioThread();
     bool isPlaced(const PuzzlePiece& piece) const;
 
+    // The audio thread's loop while that thread runs it; guarded by audioMutex_.
+    std::mutex audioMutex_;
+    std::condition_variable audioStarted_;
     platform::RunLoop* audioLoop_ = nullptr;
     std::atomic<bool> audioThreadRunning_{false};
     bool hasLeft_ = false;
