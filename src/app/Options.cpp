@@ -103,7 +103,7 @@ const std::map<std::string, ValueSetter>& valueOptions() {
         {"--screen",
          [](Options& o, const std::string& v) {
              o.screen = v;
-             return v == "demo" || v == "sprites";
+             return v == "game" || v == "demo" || v == "sprites";
          }},
     };
     return options;
@@ -182,7 +182,7 @@ std::string usageText(const std::string& programName) {
            "  --script FILE                  run an automation script, then exit (- = stdin)\n"
            "  --events FILE                  write the event log (JSON lines) to FILE\n"
            "  --open-puzzle TYPE:NUMBER      open that puzzle (1 character, 2 scene) at start\n"
-           "  --screen demo|sprites          built-in screen to show (default demo)\n"
+           "  --screen game|demo|sprites     screen to show (default game)\n"
            "  --fullscreen                   start fullscreen (F11 toggles)\n"
            "  --help, --version\n"
            "\n"

@@ -1,17 +1,46 @@
+#include <memory>
+
 #include "app/Application.h"
 #include "app/DemoScreen.h"
+#include "game/menus/SplashViewController_IP.h"
+#include "game/shell/AppDelegate_iPad.h"
+#include "game/shell/AppDelegate_iPhone.h"
 #include "game/sprites/SpriteShowcaseViewController.h"
+#include "platform/ui/Device.h"
 
 namespace {
 
-std::shared_ptr<platform::ViewController> makeRootController(const app::AppSettings& settings) {
+// The delegate of the device family chosen on the command line runs the launch; its splash
+// screen becomes the window's root.
+std::shared_ptr<platform::ViewController> launchGame(
+    const app::AppSettings& settings,
+    std::unique_ptr<jigsy::AppDelegate_iPhone>& applicationDelegate) {
+    if (platform::Device::interfaceIdiom() == platform::InterfaceIdiom::Pad)
+        applicationDelegate = std::make_unique<jigsy::AppDelegate_iPad>();
+    else
+        applicationDelegate = std::make_unique<jigsy::AppDelegate_iPhone>();
+    auto root = applicationDelegate->didFinishLaunchingWithOptions();
+    if (settings.openPuzzle)
+        applicationDelegate->viewController()->openPuzzleAtLaunch(settings.openPuzzle->type,
+                                                                  settings.openPuzzle->number);
+    return root;
+}
+
+std::shared_ptr<platform::ViewController> makeRootController(
+    const app::AppSettings& settings,
+    std::unique_ptr<jigsy::AppDelegate_iPhone>& applicationDelegate) {
     if (settings.screen == "sprites")
         return std::make_shared<jigsy::SpriteShowcaseViewController>();
-    return app::makeDemoRootController(settings);
+    if (settings.screen == "demo") return app::makeDemoRootController(settings);
+    return launchGame(settings, applicationDelegate);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    return app::runApplication(argc, argv, makeRootController);
+    // The application delegate lives for the whole run, and goes before the platform does.
+    std::unique_ptr<jigsy::AppDelegate_iPhone> applicationDelegate;
+    return app::runApplication(argc, argv, [&](const app::AppSettings& settings) {
+        return makeRootController(settings, applicationDelegate);
+    });
 }

@@ -33,11 +33,18 @@ bool isSkyBlue(std::array<uint8_t, 4> p) {
     return p[2] > 200 && p[0] < 200 && p[2] > p[0];
 }
 
+// These tests are about the app itself, shown with its demo screen.
+HeadlessRun runDemo(const ScratchFolder& folder, const std::string& script,
+                    std::vector<std::string> extra = {}) {
+    extra.insert(extra.end(), {"--screen", "demo"});
+    return runHeadless(folder, script, extra);
+}
+
 class JigsyProcessTest : public testing::Test {
 protected:
     // The demo screen's dump at the start of a headless run.
     json startDump(const std::vector<std::string>& extra = {}) {
-        auto run = runHeadless(folder_, "dump " + folder_.file("start.json") + "\n", extra);
+        auto run = runDemo(folder_, "dump " + folder_.file("start.json") + "\n", extra);
         EXPECT_EQ(run.process.exitStatus, 0) << run.process.err;
         return readJsonFile(folder_.file("start.json"));
     }
@@ -45,7 +52,7 @@ protected:
 };
 
 TEST_F(JigsyProcessTest, DumpShowsTheDemoScreen) {
-    auto run = runHeadless(folder_, "wait 0.5\ndump " + folder_.file("d.json") + "\n");
+    auto run = runDemo(folder_, "wait 0.5\ndump " + folder_.file("d.json") + "\n");
     ASSERT_EQ(run.process.exitStatus, 0) << run.process.err;
     json dump = readJsonFile(folder_.file("d.json"));
     EXPECT_DOUBLE_EQ(dump["time"].get<double>(), 0.5);
@@ -84,7 +91,7 @@ TEST_F(JigsyProcessTest, TappingTheButtonFadesTheSunOut) {
                          folder_.file("halfway.png") + "\n" + "wait 0.5\n" + "dump " +
                          folder_.file("after.json") + "\n" + "screenshot " +
                          folder_.file("after.png") + "\n";
-    auto run = runHeadless(folder_, script);
+    auto run = runDemo(folder_, script);
     ASSERT_EQ(run.process.exitStatus, 0) << run.process.err;
 
     json after = readJsonFile(folder_.file("after.json"));
@@ -120,8 +127,8 @@ TEST_F(JigsyProcessTest, DraggingScrollsTheRowAndRunsRepeat) {
         return "drag " + at(from) + " " + at(to) + " 0.5\nwait 1\n" + "dump " +
                folder_.file(name + ".json") + "\nscreenshot " + folder_.file(name + ".png") + "\n";
     };
-    ASSERT_EQ(runHeadless(folder_, scriptFor("first")).process.exitStatus, 0);
-    ASSERT_EQ(runHeadless(folder_, scriptFor("second")).process.exitStatus, 0);
+    ASSERT_EQ(runDemo(folder_, scriptFor("first")).process.exitStatus, 0);
+    ASSERT_EQ(runDemo(folder_, scriptFor("second")).process.exitStatus, 0);
 
     json dump = readJsonFile(folder_.file("first.json"));
     const json* scrolled = findViewWithTag(dump["root"], kRow);
@@ -147,7 +154,7 @@ class JigsyScreenshotTest : public testing::TestWithParam<ScreenCase> {};
 
 TEST_P(JigsyScreenshotTest, HasOnePixelPerPointTimesTheScale) {
     ScratchFolder folder;
-    auto run = runHeadless(folder, "screenshot " + folder.file("s.png") + "\n", GetParam().options);
+    auto run = runDemo(folder, "screenshot " + folder.file("s.png") + "\n", GetParam().options);
     ASSERT_EQ(run.process.exitStatus, 0) << run.process.err;
     auto picture = readPngFile(folder.file("s.png"));
     ASSERT_TRUE(picture);
@@ -164,7 +171,7 @@ INSTANTIATE_TEST_SUITE_P(
                     ScreenCase{{"--device", "iphone", "--screen-scale", "1"}, 480, 320}));
 
 TEST_F(JigsyProcessTest, TheEventLogRecordsTheRunInTimeOrder) {
-    auto run = runHeadless(folder_, "wait 0.2\ntap 5 5\nwait 0.2\n");
+    auto run = runDemo(folder_, "wait 0.2\ntap 5 5\nwait 0.2\n");
     ASSERT_EQ(run.process.exitStatus, 0) << run.process.err;
     auto events = readJsonLines(run.eventsPath);
     ASSERT_FALSE(events.empty());
@@ -190,7 +197,7 @@ TEST_F(JigsyProcessTest, ReadsTheScriptFromStandardInput) {
 }
 
 TEST_F(JigsyProcessTest, QuitEndsTheRunAtOnce) {
-    auto run = runHeadless(folder_, "quit\ndump " + folder_.file("never.json") + "\n");
+    auto run = runDemo(folder_, "quit\ndump " + folder_.file("never.json") + "\n");
     EXPECT_EQ(run.process.exitStatus, 0);
     EXPECT_FALSE(std::filesystem::exists(folder_.file("never.json")));
 }
@@ -206,7 +213,7 @@ TEST_F(JigsyProcessTest, BadOptionsExitWithStatusTwoNamingTheOption) {
 }
 
 TEST_F(JigsyProcessTest, ABadScriptLineExitsWithStatusTwoBeforeAnythingRuns) {
-    auto run = runHeadless(folder_, "wait 1\ndump " + folder_.file("d.json") + "\nwiggle 3\n");
+    auto run = runDemo(folder_, "wait 1\ndump " + folder_.file("d.json") + "\nwiggle 3\n");
     EXPECT_EQ(run.process.exitStatus, 2);
     EXPECT_NE(run.process.err.find("line 3"), std::string::npos) << run.process.err;
     EXPECT_FALSE(std::filesystem::exists(folder_.file("d.json")));
@@ -221,8 +228,7 @@ TEST_F(JigsyProcessTest, AMissingScriptExitsWithStatusTwo) {
 
 TEST_F(JigsyProcessTest, AFailingCommandExitsWithStatusOne) {
     folder_.write("plain-file", "x");
-    auto run =
-        runHeadless(folder_, "wait 0.1\nscreenshot " + folder_.file("plain-file/s.png") + "\n");
+    auto run = runDemo(folder_, "wait 0.1\nscreenshot " + folder_.file("plain-file/s.png") + "\n");
     EXPECT_EQ(run.process.exitStatus, 1);
     EXPECT_NE(run.process.err.find("line 2"), std::string::npos) << run.process.err;
 }

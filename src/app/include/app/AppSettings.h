@@ -17,7 +17,7 @@ struct AppSettings {
     std::string resourceFolder;
     std::string homeFolder;  // empty: the XDG folders
     std::optional<PuzzleChoice> openPuzzle;
-    std::string screen = "demo";
+    std::string screen = "game";
     bool headless = false;
 
     // Options over the build's and the environment's defaults.

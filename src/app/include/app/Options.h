@@ -31,8 +31,8 @@ struct Options {
     std::optional<std::string> scriptPath;  // "-" = standard input
     std::optional<std::string> eventsPath;
     std::optional<PuzzleChoice> openPuzzle;
-    // The built-in screen to show: "demo" or "sprites" (the sprite toolkit at work).
-    std::string screen = "demo";
+    // The screen to show: "game", "demo" or "sprites" (the sprite toolkit at work).
+    std::string screen = "game";
     bool fullscreen = false;
     bool help = false;
     bool version = false;
