@@ -5,6 +5,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
 
 #include "SceneBoardHarness.h"
 #include "game/scene/SceneCatalogue.h"
@@ -418,6 +422,43 @@ TEST_P(SceneBoardOnEveryScreen, EverySceneIsSolvedByDraggingEachPieceOntoItsHole
         EXPECT_EQ(h.rewardStarts().size(), 1u);
     }
 }
+
+#ifdef JIGSY_SCENE_SCRIPTS
+// The generated solve scripts, replayed command by command, place every piece.
+TEST_P(SceneBoardOnEveryScreen, TheSolveScriptOfEverySceneCompletesIt) {
+    for (const jigsy::scene::Scene& scene : jigsy::scene::scenes()) {
+        SCOPED_TRACE(scene.number);
+        const std::filesystem::path path = std::filesystem::path(JIGSY_SCENE_SCRIPTS) /
+                                           deviceName(GetParam()) /
+                                           ("scene" + std::to_string(scene.number) + ".script");
+        std::ifstream script(path);
+        ASSERT_TRUE(script) << path;
+        SceneBoardHarness h(GetParam());
+        GamePlayLocationViewController_IP& board = h.open(scene.number);
+        board.puzzlePieces().back()->setSound("ItemSuccess.wav");
+        std::string line;
+        int drags = 0;
+        while (std::getline(script, line)) {
+            std::istringstream words(line);
+            std::string command;
+            words >> command;
+            if (command == "wait") {
+                double seconds = 0;
+                words >> seconds;
+                h.runFor(seconds);
+            } else if (command == "drag") {
+                float x1, y1, x2, y2, seconds;
+                words >> x1 >> y1 >> x2 >> y2 >> seconds;
+                h.drag({x1, y1}, {x2, y2}, static_cast<int>(std::lround(seconds * 60)));
+                ++drags;
+            }
+        }
+        EXPECT_EQ(drags, scene.nrOfPieces());
+        EXPECT_EQ(board.completedImagesArray().size(), scene.pieces.size());
+        EXPECT_EQ(h.rewardStarts().size(), 1u);
+    }
+}
+#endif
 
 INSTANTIATE_TEST_SUITE_P(Screens, SceneBoardOnEveryScreen, ::testing::ValuesIn(kDevices),
                          [](const auto& info) { return std::string(deviceName(info.param)); });

@@ -62,6 +62,10 @@ std::string withoutDeclaration(const std::string& text) {
 
 }  // namespace
 
+bool isNightScene(const Scene& scene) {
+    return scene.number == 2 || scene.number == 18;
+}
+
 fs::path SceneDrawing::svgPath(const Scene& scene, const fs::path& sourceFolder) {
     std::ostringstream name;
     name << (scene.number < 10 ? "0" : "") << scene.number << '-' << scene.name << ".svg";
@@ -123,10 +127,13 @@ std::string SceneDrawing::finishedSceneSvg(double x, double y, double width, dou
     return copy.text();
 }
 
-artkit::Raster holeOf(const artkit::Raster& placed) {
+artkit::Raster holeOf(const artkit::Raster& placed, bool onNightSky) {
     artkit::ShapeStyle style;
-    style.fill = artkit::Colour{0x3a, 0x25, 0x44, 115};
-    style.outline = artkit::Colour::fromHex("#3a2544");
+    // On a night sky a dark hole would vanish: there it is a pale cut-out with a cream rim.
+    style.fill =
+        onNightSky ? artkit::Colour{0xff, 0xf8, 0xec, 70} : artkit::Colour{0x3a, 0x25, 0x44, 115};
+    style.outline =
+        onNightSky ? artkit::Colour::fromHex("#fff8ec") : artkit::Colour::fromHex("#3a2544");
     style.outlineWidth = 5;
     style.shadow = artkit::Colour{0x1e, 0x12, 0x24, 120};
     style.shadowWidth = 9;

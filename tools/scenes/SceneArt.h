@@ -38,8 +38,11 @@ private:
     artkit::SvgDocument document_;
 };
 
-// The hole of a piece: its shape darkened, outlined, with an inner shadow.
-artkit::Raster holeOf(const artkit::Raster& placed);
+// The hole of a piece: its shape darkened, outlined, with an inner shadow (pale on the
+// night-sky scenes).
+artkit::Raster holeOf(const artkit::Raster& placed, bool onNightSky);
+// The scenes drawn on a night sky.
+bool isNightScene(const jigsy::scene::Scene& scene);
 // The loose piece: the object with a cream border, kLooseBorder pixels on every side.
 artkit::Raster looseOf(const artkit::Raster& placed);
 // The selection icon: the finished scene in a rounded frame of the scene's back colour.

@@ -5,11 +5,13 @@
 //
 //   jigsy_scenes draw NUMBER --source DIR --out DIR [--depfile FILE --stamp FILE]
 //   jigsy_scenes sheet --dir DIR --out FILE
+//   jigsy_scenes scripts --out FOLDER
 
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -77,7 +79,8 @@ int draw(const Arguments& arguments) {
     for (int id = 1; id <= scene.nrOfPieces(); ++id) {
         const artkit::Raster placed = drawing.placed(id);
         write(placed, jigsy::scene::placedPieceImage(scene.number, id));
-        write(scenes::holeOf(placed), jigsy::scene::holeImage(scene.number, id));
+        write(scenes::holeOf(placed, scenes::isNightScene(scene)),
+              jigsy::scene::holeImage(scene.number, id));
         write(scenes::looseOf(placed), jigsy::scene::loosePieceImage(scene.number, id));
     }
     write(scenes::menuIcon(scene, drawing), jigsy::scene::menuIconImage(scene.number));
@@ -110,6 +113,40 @@ int sheet(const Arguments& arguments) {
     return 0;
 }
 
+// Automation scripts that solve every scene on every screen (FOLDER/<device>/sceneN.script):
+// each piece is dragged from the middle of where it lies to the middle of its hole, then the
+// script waits for the last piece's sound to end.
+int scripts(const Arguments& arguments) {
+    const fs::path out = arguments.option("out");
+    const Screen screens[] = {Screen::Phone, Screen::Phone4Inch, Screen::Tablet};
+    const char* devices[] = {"iphone", "iphone5", "ipad"};
+    for (std::size_t k = 0; k < 3; ++k) {
+        const Screen screen = screens[k];
+        const double scale = screen == Screen::Tablet ? 1.0 : 2.0;
+        fs::create_directories(out / devices[k]);
+        for (const Scene& scene : jigsy::scene::scenes()) {
+            std::ostringstream script;
+            script << "# Solves scene puzzle " << scene.number << " (" << scene.name << ") on the "
+                   << devices[k] << ": every piece from where it lies onto its hole.\nwait 0.5\n";
+            for (int id = 1; id <= scene.nrOfPieces(); ++id) {
+                const jigsy::scene::ScenePiece& p = scene.pieces[static_cast<std::size_t>(id - 1)];
+                const double a = p.looseDivisor[screen] * scale;
+                const double s = p.holeSizeFactor[screen] * scale;
+                const double fromX = p.start[screen].x + p.looseWidth() / a / 2;
+                const double fromY = p.start[screen].y + p.looseHeight() / a / 2;
+                const double toX = p.hole[screen].x + p.width / s / 2;
+                const double toY = p.hole[screen].y + p.height / s / 2;
+                script << "# piece " << id << "\ndrag " << fromX << ' ' << fromY << ' ' << toX
+                       << ' ' << toY << " 0.4\nwait 0.2\n";
+            }
+            script << "wait 4\n";
+            std::ofstream(out / devices[k] / ("scene" + std::to_string(scene.number) + ".script"))
+                << script.str();
+        }
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -119,6 +156,7 @@ int main(int argc, char** argv) {
         const Arguments arguments = parse(argc, argv);
         if (command == "draw") return draw(arguments);
         if (command == "sheet") return sheet(arguments);
+        if (command == "scripts") return scripts(arguments);
         throw std::runtime_error("unknown command " + command);
     } catch (const std::exception& error) {
         std::cerr << "jigsy_scenes: " << error.what() << '\n';
