@@ -377,6 +377,8 @@ TEST_P(SceneBoardOnEveryScreen, BackDuringPlayLeavesAndEndsTheAudioThread) {
     EXPECT_FALSE(board.theAudioPlayer()->isPlaying());
     // No click while playing: that belongs to leaving after the reward.
     EXPECT_EQ(h.played("buttonclick.wav", back), 0);
+    EXPECT_TRUE(board.puzzlePieces().empty());
+    EXPECT_EQ(board.touchedImage(), nullptr);
     board.joinAudioThread();
     EXPECT_FALSE(board.isAudioThreadRunning());
     h.runFor(1);

@@ -252,10 +252,21 @@ void GamePlayLocationViewController_IP::initBigBackbuttonWithName(const std::str
 void GamePlayLocationViewController_IP::backButtonAction() {
     if (hasLeft_) return;
     hasLeft_ = true;
-    if (inRewardAnimation_) playSoundUsingNewAudioPlayer(res::kButtonClick, kLeavingClickVolume);
+    if (inRewardAnimation_) {
+        if (timer_) timer_->invalidate();
+        playSoundUsingNewAudioPlayer(res::kButtonClick, kLeavingClickVolume);
+    }
     if (theAudioPlayer_ && theAudioPlayer_->isPlaying()) theAudioPlayer_->stop();
     platform::RunLoop::main().cancelPerformRequests(lifetimeTarget());
-    if (timer_) timer_->invalidate();
+    // The pieces stay on screen for the slide out, but the board lets go of them.
+    touchedImage_ = nullptr;
+    isImageHold_ = 0;
+    puzzleHoles_.clear();
+    puzzlePieces_.clear();
+    completedImagesArray_.clear();
+    for (SpriteImageView* sprite :
+         {rewardMainCharacter_.get(), rewardBackgroundBlink_.get(), rewardBackgroundCircle_.get()})
+        if (sprite) sprite->setAnimationArray({});
     stopAudioThread();
     startMenuMusic();
     if (auto* navigation = navigationController()) navigation->popViewController(true);
