@@ -417,3 +417,40 @@ TEST_F(MenuFlowTest, OpenPuzzleGoesThroughTheFlowAsFastAsItAllows) {
     }
     EXPECT_TRUE(puzzleSeven);
 }
+
+namespace {
+
+bool showsPicturesOf(const json& dump, const std::string& prefix) {
+    for (const PlacedView& v : placedViews(dump)) {
+        const json image = v.view->value("image", json());
+        if (image.is_string() && image.get<std::string>().rfind(prefix, 0) == 0) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+TEST_F(MenuFlowTest, FirstSceneIconOpensSceneEleven) {
+    GameRun r = run(kPhone, tapPlayButtonAtFourSeconds(kPhone) + "wait 1.5\ntap " +
+                                at(placeButton(kPhone)) + "\nwait 0.5\ntap 235 160\nwait 1\n" +
+                                dump("scene"));
+    json d = dumpOf("scene");
+    EXPECT_EQ(d["controllers"].back(), "GamePlayLocationViewController_IP");
+    EXPECT_TRUE(showsPicturesOf(d, "1_puzzle11_"));
+    // The menu music never started (the icon came before the intro had faded far enough).
+    EXPECT_TRUE(eventsWith(r.events, "sound.play", "file", kMenuMusic).empty());
+}
+
+TEST_F(MenuFlowTest, OpenPuzzleOpensASceneOnEachDevice) {
+    for (const Device* device : {&kIpad, &kWidePhone}) {
+        ScratchFolder folder;
+        GameRun r = runGame(folder, *device, "wait 6\ndump " + folder.file("d.json") + "\n",
+                            {"--open-puzzle", "2:2"});
+        ASSERT_EQ(r.process.exitStatus, 0) << r.process.err;
+        json d = readJsonFile(folder.file("d.json"));
+        EXPECT_EQ(d["controllers"].back(), device->name == "ipad"
+                                               ? "GamePlayLocationViewController"
+                                               : "GamePlayLocationViewController_IP");
+        EXPECT_TRUE(showsPicturesOf(d, "1_puzzle2_")) << device->name;
+    }
+}

@@ -94,17 +94,33 @@ void SelectionViewController_IP::buttonTapped(const std::shared_ptr<platform::Bu
     playRequestedSound(res::kButtonClick);
     auto* navigation = navigationController();
     if (!navigation) return;
-    if (puzzleType_ != kCharacterPuzzleType) return;
-    gamePlayViewController_ = makeCharacterPuzzleScreen();
-    gamePlayViewController_->setDelegate(std::shared_ptr<GamePlayViewControllerDelegate>(
-        shared_from_this(), static_cast<GamePlayViewControllerDelegate*>(this)));
+    std::shared_ptr<platform::ViewController> puzzle;
+    if (puzzleType_ == kCharacterPuzzleType) {
+        gamePlayViewController_ = makeCharacterPuzzleScreen();
+        gamePlayViewController_->setDelegate(std::shared_ptr<GamePlayViewControllerDelegate>(
+            shared_from_this(), static_cast<GamePlayViewControllerDelegate*>(this)));
+        puzzle = gamePlayViewController_;
+    } else {
+        gamePlayLocationViewController_ = makeScenePuzzleScreen();
+        gamePlayLocationViewController_->setDelegate(
+            std::shared_ptr<GamePlayLocationViewControllerDelegate>(
+                shared_from_this(), static_cast<GamePlayLocationViewControllerDelegate*>(this)));
+        puzzle = gamePlayLocationViewController_;
+    }
     tellPuzzleWillLoad();
-    navigation->pushViewController(gamePlayViewController_, true);
+    navigation->pushViewController(puzzle, true);
 }
 
 std::shared_ptr<GamePlayViewController_IP> SelectionViewController_IP::makeCharacterPuzzleScreen() {
     return std::make_shared<GamePlayViewController_IP>(
         Globals::isIphone5() ? "GamePlayViewController_iphone5" : "GamePlayViewController_IP");
+}
+
+std::shared_ptr<GamePlayLocationViewController_IP>
+SelectionViewController_IP::makeScenePuzzleScreen() {
+    return std::make_shared<GamePlayLocationViewController_IP>(
+        Globals::isIphone5() ? "GamePlayLocationViewController_iphone5"
+                             : "GamePlayLocationViewController_IP");
 }
 
 void SelectionViewController_IP::tellPuzzleWillLoad() {
@@ -113,13 +129,17 @@ void SelectionViewController_IP::tellPuzzleWillLoad() {
 
 void SelectionViewController_IP::puzzleViewDidLoad() {
     auto button = buttonPressed_.lock();
-    if (!button || !gamePlayViewController_) return;
+    if (!button) return;
     const int number = button->tag();
     const auto position = buttonIdToIndexMap_.find(number);
     if (position == buttonIdToIndexMap_.end()) return;
     // The stack owns the screen from here on.
-    std::shared_ptr<GamePlayViewController_IP> puzzle = std::move(gamePlayViewController_);
-    puzzle->initWithPuzzleImage(number, position->second);
+    if (puzzleType_ == kCharacterPuzzleType) {
+        if (auto puzzle = std::move(gamePlayViewController_))
+            puzzle->initWithPuzzleImage(number, position->second);
+    } else if (auto scene = std::move(gamePlayLocationViewController_)) {
+        scene->initWithPuzzleImage(number, position->second);
+    }
 }
 
 void SelectionViewController_IP::playRequestedSound(const std::string& fileName) {

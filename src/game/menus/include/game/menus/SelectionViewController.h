@@ -22,6 +22,7 @@ public:
 protected:
     bool isIpadLayout() const override { return true; }
     std::shared_ptr<GamePlayViewController_IP> makeCharacterPuzzleScreen() override;
+    std::shared_ptr<GamePlayLocationViewController_IP> makeScenePuzzleScreen() override;
     void tellPuzzleWillLoad() override;
 
 private:

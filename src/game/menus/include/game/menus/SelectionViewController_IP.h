@@ -9,6 +9,8 @@
 #include "game/character/GamePlayViewController_IP.h"
 #include "game/menus/MenuDelegates.h"
 #include "game/menus/PuzzleOpener.h"
+#include "game/scene/GamePlayLocationViewControllerDelegate.h"
+#include "game/scene/GamePlayLocationViewController_IP.h"
 #include "game/sprites/CustomScrollView.h"
 #include "platform/media/AudioPlayer.h"
 #include "platform/ui/Button.h"
@@ -21,6 +23,7 @@ namespace jigsy {
 // puzzle; the back button returns to the category screen once its click has played.
 class SelectionViewController_IP : public platform::ViewController,
                                    public GamePlayViewControllerDelegate,
+                                   public GamePlayLocationViewControllerDelegate,
                                    public platform::AudioPlayerDelegate {
 public:
     // "SelectionViewController_IP" on a 480-point phone, "SelectionViewController_iphone5"
@@ -37,7 +40,7 @@ public:
     void initWithPuzzleScrollView(int puzzleType);
     // Opens the icon's puzzle.
     void buttonTapped(const std::shared_ptr<platform::Button>& button);
-    // The puzzle screen's view has loaded: hand it its puzzle and row position.
+    // The puzzle screen's view has loaded: hand it its puzzle and row position (either kind).
     void puzzleViewDidLoad() override;
 
     // Plays a one-shot sound of the resource folder; with shouldUseAudioDelegate the
@@ -68,6 +71,8 @@ protected:
     virtual bool isIpadLayout() const { return false; }
     // The character puzzle screen of this device class.
     virtual std::shared_ptr<GamePlayViewController_IP> makeCharacterPuzzleScreen();
+    // The scene puzzle screen of this device class.
+    virtual std::shared_ptr<GamePlayLocationViewController_IP> makeScenePuzzleScreen();
     // Tells the category screen that a puzzle is about to open.
     virtual void tellPuzzleWillLoad();
 
@@ -86,6 +91,7 @@ private:
     std::weak_ptr<PuzzleOpener> opener_;
     // Held from creation until the puzzle screen reports that its view has loaded.
     std::shared_ptr<GamePlayViewController_IP> gamePlayViewController_;
+    std::shared_ptr<GamePlayLocationViewController_IP> gamePlayLocationViewController_;
     std::weak_ptr<platform::Button> buttonPressed_;
 };
 
