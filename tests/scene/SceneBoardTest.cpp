@@ -496,6 +496,30 @@ TEST(SceneBoard, IPadFourFingerMoveLetsGoWhereThePieceIs) {
     EXPECT_EQ(h.played("bounce1.mp3"), 0);
 }
 
+// The scene's position in the selection row chooses its reward; the firework (7) is never
+// chosen for the oldest devices.
+TEST(SceneBoard, RewardFromTheRowPosition) {
+    struct Case {
+        int position;
+        int reward;
+        int rewardOnAnOldPhone;
+    };
+    const Case cases[] = {{0, 9, 9},  {3, 7, 4},  {4, 1, 1}, {9, 7, 6},
+                          {10, 0, 0}, {18, 2, 2}, {19, 8, 8}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.position);
+        {
+            SceneBoardHarness h(DeviceClass::iPhone5);
+            EXPECT_EQ(h.open(1, c.position).typeOfReward(), c.reward);
+        }
+        SceneBoardHarness h(DeviceClass::iPhone);
+        platform::DeviceProfile old = platform::DeviceProfile::forClass(DeviceClass::iPhone);
+        old.screenScale = 1;  // a phone without a retina screen
+        platform::Device::configure(old);
+        EXPECT_EQ(h.open(1, c.position).typeOfReward(), c.rewardOnAnOldPhone);
+    }
+}
+
 TEST(SceneBoard, BackButtonGeometry) {
     struct Case {
         DeviceClass device;
