@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <optional>
 #include <sstream>
@@ -28,6 +29,25 @@ constexpr int kExitFailure = 1;
 constexpr int kExitUsage = 2;
 // Headless runs draw the same random numbers every time.
 constexpr uint64_t kHeadlessRandomSeed = 1;
+
+// Longest a script waits for the start condition before the run fails.
+constexpr double kScriptStartLimit = 60;
+
+std::function<bool()>& scriptStartCondition() {
+    static std::function<bool()> condition;
+    return condition;
+}
+
+// Lets time pass until the start condition holds; false when it never does.
+bool waitForScriptStart(TimeDriver& time) {
+    const auto& ready = scriptStartCondition();
+    if (!ready) return true;
+    for (double waited = 0; !ready(); waited += VirtualTimeDriver::kStep) {
+        if (waited > kScriptStartLimit || !time.letTimePass(VirtualTimeDriver::kStep))
+            return false;
+    }
+    return true;
+}
 
 int fail(int status, const std::string& message) {
     std::fprintf(stderr, "jigsy: %s\n", message.c_str());
@@ -83,6 +103,7 @@ int run(const Options& options, const std::optional<Script>& script,
     if (options.headless) {
         if (!script) return kExitSuccess;  // nothing drives a headless run without a script
         VirtualTimeDriver time;
+        if (!waitForScriptStart(time)) return fail(kExitFailure, "the game did not get ready");
         ScriptRunner runner(*window, time);
         return finish(runner.run(*script), runner);
     }
@@ -93,11 +114,16 @@ int run(const Options& options, const std::optional<Script>& script,
         session->runUntilClosed();
         return kExitSuccess;
     }
+    if (!waitForScriptStart(*session)) return fail(kExitFailure, "the game did not get ready");
     ScriptRunner runner(*window, *session);
     return finish(runner.run(*script), runner);
 }
 
 }  // namespace
+
+void setScriptStartCondition(std::function<bool()> ready) {
+    scriptStartCondition() = std::move(ready);
+}
 
 int runApplication(int argc, const char* const* argv, const RootControllerFactory& makeRoot) {
     std::vector<std::string> arguments(argv + 1, argv + argc);

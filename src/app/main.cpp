@@ -20,9 +20,16 @@ std::shared_ptr<platform::ViewController> launchGame(
     else
         applicationDelegate = std::make_unique<jigsy::AppDelegate_iPhone>();
     auto root = applicationDelegate->didFinishLaunchingWithOptions();
-    if (settings.openPuzzle)
-        applicationDelegate->viewController()->openPuzzleAtLaunch(settings.openPuzzle->type,
-                                                                  settings.openPuzzle->number);
+    if (settings.openPuzzle) {
+        const auto& splash = applicationDelegate->viewController();
+        splash->openPuzzleAtLaunch(settings.openPuzzle->type, settings.openPuzzle->number);
+        // The script begins once the puzzle is open.
+        std::weak_ptr<jigsy::SplashViewController_IP> weakSplash = splash;
+        app::setScriptStartCondition([weakSplash] {
+            auto opened = weakSplash.lock();
+            return opened && opened->hasOpenedPuzzleAtLaunch();
+        });
+    }
     return root;
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 
 #include "MenuRun.h"
 
@@ -400,8 +401,10 @@ TEST_F(MenuFlowTest, BackButtonWorksOverTheScrolledRow) {
 }
 
 TEST_F(MenuFlowTest, OpenPuzzleGoesThroughTheFlowAsFastAsItAllows) {
-    GameRun r = run(kIpad, "wait 6\n" + dump("open"), {"--open-puzzle", "1:7"});
+    // The script starts once the puzzle's slide has ended.
+    GameRun r = run(kIpad, dump("open"), {"--open-puzzle", "1:7"});
     json d = dumpOf("open");
+    EXPECT_NEAR(d["time"].get<double>(), 3.8 + 1.3 + 0.35 + 0.35, 1.0 / 60);
     EXPECT_EQ(d["controllers"], (json{"SplashViewController", "CategoryViewController",
                                       "SelectionViewController", "GamePlayViewController"}));
     auto pushes = eventsWith(r.events, "nav", "op", "push");
@@ -444,7 +447,7 @@ TEST_F(MenuFlowTest, FirstSceneIconOpensSceneEleven) {
 TEST_F(MenuFlowTest, OpenPuzzleOpensASceneOnEachDevice) {
     for (const Device* device : {&kIpad, &kWidePhone}) {
         ScratchFolder folder;
-        GameRun r = runGame(folder, *device, "wait 6\ndump " + folder.file("d.json") + "\n",
+        GameRun r = runGame(folder, *device, "dump " + folder.file("d.json") + "\n",
                             {"--open-puzzle", "2:2"});
         ASSERT_EQ(r.process.exitStatus, 0) << r.process.err;
         json d = readJsonFile(folder.file("d.json"));
@@ -453,4 +456,11 @@ TEST_F(MenuFlowTest, OpenPuzzleOpensASceneOnEachDevice) {
                                                : "GamePlayLocationViewController_IP");
         EXPECT_TRUE(showsPicturesOf(d, "1_puzzle2_")) << device->name;
     }
+}
+
+TEST_F(MenuFlowTest, OpeningAPuzzleThatDoesNotExistFailsTheRun) {
+    GameRun r = runGame(folder_, kPhone, dump("never"), {"--open-puzzle", "1:16"});
+    EXPECT_EQ(r.process.exitStatus, 1);
+    EXPECT_NE(r.process.err.find("There is no puzzle 1:16 to open"), std::string::npos);
+    EXPECT_FALSE(std::ifstream(folder_.file("never.json")).good());
 }

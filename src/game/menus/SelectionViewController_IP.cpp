@@ -6,6 +6,7 @@
 #include "game/resources/SharedResources.h"
 #include "game/shell/Globals.h"
 #include "game/shell/Utils.h"
+#include "platform/core/Log.h"
 #include "platform/store/Folders.h"
 #include "platform/ui/NavigationController.h"
 
@@ -34,8 +35,12 @@ void SelectionViewController_IP::viewDidAppear(bool animated) {
     auto opener = opener_.lock();
     if (!opener || !opener->isPending() || opener->type() != puzzleType_) return;
     opener->markOpened();
-    for (const auto& icon : puzzleArray_)
-        if (icon->tag() == opener->number()) buttonTapped(icon);
+    for (const auto& icon : puzzleArray_) {
+        if (icon->tag() != opener->number()) continue;
+        buttonTapped(icon);
+        return;
+    }
+    platform::Log::format("There is no puzzle %d:%d to open", opener->type(), opener->number());
 }
 
 void SelectionViewController_IP::initWithPuzzleScrollView(int puzzleType) {

@@ -60,6 +60,14 @@ void SplashViewController_IP::openPuzzleAtLaunch(int puzzleType, int puzzleNumbe
     opener_ = std::make_shared<PuzzleOpener>(puzzleType, puzzleNumber);
 }
 
+bool SplashViewController_IP::hasOpenedPuzzleAtLaunch() const {
+    if (!opener_ || opener_->isPending() || !navigationController_) return false;
+    // Category, selection and the puzzle itself.
+    constexpr std::size_t kPuzzleDepth = 3;
+    return navigationController_->viewControllers().size() == kPuzzleDepth &&
+           !navigationController_->isTransitioning();
+}
+
 platform::Point SplashViewController_IP::screenCentre() const {
     return {static_cast<float>(Globals::screenWidth() / 2),
             static_cast<float>(Globals::screenHeight() / 2)};

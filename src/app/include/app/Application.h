@@ -16,6 +16,11 @@ namespace app {
 using RootControllerFactory =
     std::function<std::shared_ptr<platform::ViewController>(const AppSettings& settings)>;
 
+// When the root controller has something to finish before the script may start (the game
+// opening --open-puzzle through its screens), the factory sets a test of that here; the
+// script then starts once it answers true, time passing as usual until then.
+void setScriptStartCondition(std::function<bool()> ready);
+
 // The whole process: reads the command line (and the script, before anything runs), sets
 // up the platform (device profile, folders, event log, virtual clock when headless), makes
 // the window with the factory's root controller and runs it headless, with a script, or in

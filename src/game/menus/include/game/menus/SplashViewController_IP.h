@@ -35,6 +35,8 @@ public:
     // A puzzle to open at once through the flow (see PuzzleOpener); set before the view
     // loads.
     void openPuzzleAtLaunch(int puzzleType, int puzzleNumber);
+    // The puzzle asked for at launch is on screen, its slide over.
+    bool hasOpenedPuzzleAtLaunch() const;
 
     // One tick of the 1/30 s timer.
     void onTimer();
