@@ -38,6 +38,19 @@ std::string solveScript(const Playthrough& p) {
                     name + ".script");
 }
 
+// Where each drag of a script lets go.
+std::vector<Spot> dragEnds(const std::string& script) {
+    std::vector<Spot> ends;
+    std::istringstream lines(script);
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream words(line);
+        std::string command;
+        float x1, y1, x2, y2;
+        if (words >> command >> x1 >> y1 >> x2 >> y2 && command == "drag") ends.push_back({x2, y2});
+    }
+    return ends;
+}
+
 // Drags the row from right to left by about `distance` points, holding still before each
 // release so the row does not glide on.
 std::string scrollRow(const Device& device, float distance) {
@@ -119,15 +132,7 @@ TEST_P(PlaythroughTest, SolvesThePuzzleFromLaunchAndComesBack) {
     if (p.type == 2) {
         // Every piece has been taken into its hole (where the script let it go) and stays
         // there; the reward takes over from here.
-        std::vector<Spot> holes;
-        std::istringstream lines(solveScript(p));
-        for (std::string line; std::getline(lines, line);) {
-            std::istringstream words(line);
-            std::string command;
-            float x1, y1, x2, y2;
-            if (words >> command >> x1 >> y1 >> x2 >> y2 && command == "drag")
-                holes.push_back({x2, y2});
-        }
+        const std::vector<Spot> holes = dragEnds(solveScript(p));
         int pieces = 0;
         for (const PlacedView& v : boardViews) {
             if ((*v.view)["class"] != "PuzzlePiece") continue;
@@ -156,7 +161,13 @@ TEST_P(PlaythroughTest, SolvesThePuzzleFromLaunchAndComesBack) {
     GameRun left = run(script);
     EXPECT_EQ(dump("selection")["controllers"].size(), 3u);
     EXPECT_EQ(dump("category")["controllers"].size(), 2u);
-    EXPECT_EQ(eventsWith(left.events, "nav", "op", "pop").size(), 2u);
+    auto pops = eventsWith(left.events, "nav", "op", "pop");
+    ASSERT_EQ(pops.size(), 2u);
+    // The board left goes with its slide, and every one of its pieces with it.
+    int piecesGone = 0;
+    for (const json& e : eventsWith(left.events, "log", "text", "DEALLOC in Puzzle Piece!"))
+        if (e["t"].get<double>() >= pops[0]["t"].get<double>()) ++piecesGone;
+    EXPECT_EQ(piecesGone, static_cast<int>(dragEnds(solveScript(p)).size()));
     for (const std::string& line : logLines(left.events))
         EXPECT_EQ(line.rfind("DEALLOC", 0), 0u) << "unexpected log line: " << line;
 }
