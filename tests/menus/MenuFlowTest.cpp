@@ -99,6 +99,30 @@ TEST_F(MenuFlowTest, JinglesPlayAtTheirTimes) {
     EXPECT_NEAR(first[0]["volume"].get<double>(), 0.65, 1e-6);
 }
 
+TEST_F(MenuFlowTest, IntroAnimationChangesPhaseOnTickFortyOne) {
+    // Ticks every 1/30 s: phase 1 shows its pictures on ticks 1, 14, 27 and 40, phase 2
+    // takes over on tick 41 with the intro music and shows its first picture on tick 46.
+    GameRun r = run(kIpad, "wait 1.32\n" + dump("a") + "wait 0.03\n" + dump("b") + "wait 0.17\n" +
+                               dump("c") + "wait 0.02\n" + dump("d"));
+    auto pictureAt = [&](const std::string& name) {
+        const json d = dumpOf(name);
+        for (const PlacedView& v : placedViews(d)) {
+            const json image = v.view->value("image", json());
+            if (image.is_string() && image.get<std::string>().rfind("start_animation_", 0) == 0)
+                return image.get<std::string>();
+        }
+        return std::string();
+    };
+    EXPECT_EQ(pictureAt("a"), "start_animation_2.png");
+    EXPECT_EQ(pictureAt("b"), "start_animation_3.png");
+    EXPECT_EQ(pictureAt("c"), "start_animation_3.png");
+    EXPECT_EQ(pictureAt("d"), "start_animation_4.png");
+    auto intro = eventsWith(r.events, "sound.play", "file", kIntroMusic);
+    ASSERT_EQ(intro.size(), 1u);
+    EXPECT_NEAR(timeOf(intro[0]), 41.0 / 30, 1e-6);
+    EXPECT_NEAR(intro[0]["volume"].get<double>(), 0.86, 1e-6);
+}
+
 // --- Logo scale ---
 
 struct LogoCase {
