@@ -4,6 +4,7 @@
 
 #include "platform/store/Folders.h"
 #include "platform/ui/Device.h"
+#include "platform/ui/InterfaceFile.h"
 
 namespace app {
 
@@ -39,6 +40,8 @@ void configurePlatform(const Options& options, const AppSettings& settings) {
 
     platform::Folders::setResourceFolder(settings.resourceFolder);
     platform::Folders::setHomeFolder(settings.homeFolder);
+    // The screens' interface files are read from the resource folder, like the pictures.
+    platform::InterfaceFile::setResourceFolder(platform::Folders::resourceFolder());
 }
 
 }  // namespace app

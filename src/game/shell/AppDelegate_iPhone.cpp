@@ -3,8 +3,6 @@
 #include "game/menus/SplashViewController_IP.h"
 #include "game/shell/Globals.h"
 #include "game/shell/Utils.h"
-#include "platform/store/Folders.h"
-#include "platform/ui/InterfaceFile.h"
 
 namespace jigsy {
 
@@ -12,8 +10,6 @@ AppDelegate_iPhone::AppDelegate_iPhone() = default;
 AppDelegate_iPhone::~AppDelegate_iPhone() = default;
 
 std::shared_ptr<platform::ViewController> AppDelegate_iPhone::didFinishLaunchingWithOptions() {
-    // The screens' interface files are read from the resource folder, like the pictures.
-    platform::InterfaceFile::setResourceFolder(platform::Folders::resourceFolder());
     Globals::setIsIpad(isIpad());
     Utils::setNrOfTimesAppStarted();
     if (Utils::nrOfTimesAppStarted() == 1) Utils::setReviewButtonDefaultDataInUserDefaults();
