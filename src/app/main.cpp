@@ -2,9 +2,9 @@
 
 #include "app/Application.h"
 #include "app/DemoScreen.h"
+#include "game/launch/AppDelegate_iPad.h"
+#include "game/launch/AppDelegate_iPhone.h"
 #include "game/menus/SplashViewController_IP.h"
-#include "game/shell/AppDelegate_iPad.h"
-#include "game/shell/AppDelegate_iPhone.h"
 #include "game/sprites/SpriteShowcaseViewController.h"
 #include "platform/ui/Device.h"
 

@@ -6,8 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "game/board/GamePlayViewControllerDelegate.h"
+#include "game/board/MenuMusicPlayer.h"
 #include "game/character/GamePlayViewController.h"
-#include "game/character/GamePlayViewControllerDelegate.h"
 #include "game/character/GamePlayViewController_IP.h"
 #include "game/shell/Globals.h"
 #include "platform/core/Clock.h"

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <string>
 
-#include "game/resources/ResourceManifest.h"
+#include "game/manifest/ResourceManifest.h"
 #include "platform/core/Clock.h"
 #include "platform/media/AudioPlayer.h"
 #include "platform/media/AudioSystem.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "game/character/GamePlayViewControllerDelegate.h"
+#include "game/board/MenuMusicPlayer.h"
 #include "game/scene/GamePlayLocationViewController.h"
 #include "game/scene/GamePlayLocationViewController_IP.h"
 #include "game/shell/Globals.h"

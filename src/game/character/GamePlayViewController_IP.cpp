@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/board/MenuMusicPlayer.h"
 #include "game/character/CharacterBoardRules.h"
 #include "game/character/CharacterPieceTable.h"
 #include "game/resources/SharedResources.h"

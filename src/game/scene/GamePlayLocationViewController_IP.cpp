@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "game/character/GamePlayViewControllerDelegate.h"
+#include "game/board/MenuMusicPlayer.h"
 #include "game/resources/SharedResources.h"
 #include "game/shell/Globals.h"
 #include "game/shell/Utils.h"

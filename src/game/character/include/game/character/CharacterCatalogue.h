@@ -5,29 +5,20 @@
 #include <string>
 #include <string_view>
 
+#include "game/board/Screen.h"
+
 namespace jigsy::character {
 
-// The three screens a character board is laid out for.
-enum class Screen { Phone = 0, Phone4Inch = 1, Tablet = 2 };
-inline constexpr int kScreenCount = 3;
+using board::kScreenCount;
+using board::PerScreen;
+using board::Screen;
+
 inline constexpr int kPuzzleCount = 15;
 inline constexpr int kMaxPieces = 9;
 
 struct ScreenPoint {
     double x = 0;
     double y = 0;
-};
-
-// One value per screen, indexed by Screen.
-template <typename T>
-struct PerScreen {
-    T phone{};
-    T phone4Inch{};
-    T tablet{};
-
-    constexpr const T& operator[](Screen screen) const {
-        return screen == Screen::Phone ? phone : screen == Screen::Phone4Inch ? phone4Inch : tablet;
-    }
 };
 
 // Everything that tells one character puzzle from another, apart from the piece coordinates

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "game/board/GamePlayViewControllerDelegate.h"
 #include "game/character/CharacterCatalogue.h"
-#include "game/character/GamePlayViewControllerDelegate.h"
 #include "game/sprites/PuzzlePiece.h"
 #include "game/sprites/SpriteImageView.h"
 #include "game/sprites/UIBackButton.h"

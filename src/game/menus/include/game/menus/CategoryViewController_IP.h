@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "game/character/GamePlayViewControllerDelegate.h"
+#include "game/board/MenuMusicPlayer.h"
 #include "game/menus/MenuDelegates.h"
 #include "game/menus/PuzzleOpener.h"
 #include "platform/media/AudioPlayer.h"

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "game/character/GamePlayViewControllerDelegate.h"
+#include "game/board/GamePlayLocationViewControllerDelegate.h"
+#include "game/board/GamePlayViewControllerDelegate.h"
 #include "game/character/GamePlayViewController_IP.h"
 #include "game/menus/MenuDelegates.h"
 #include "game/menus/PuzzleOpener.h"
-#include "game/scene/GamePlayLocationViewControllerDelegate.h"
 #include "game/scene/GamePlayLocationViewController_IP.h"
 #include "game/sprites/CustomScrollView.h"
 #include "platform/media/AudioPlayer.h"

@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "game/scene/GamePlayLocationViewControllerDelegate.h"
+#include "game/board/GamePlayLocationViewControllerDelegate.h"
 #include "game/scene/SceneCatalogue.h"
 #include "game/sprites/PuzzleHole.h"
 #include "game/sprites/PuzzlePiece.h"

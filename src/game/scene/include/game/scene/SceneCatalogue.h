@@ -4,27 +4,18 @@
 #include <string_view>
 #include <vector>
 
+#include "game/board/Screen.h"
+
 namespace jigsy::scene {
 
-// The three screens a scene board is laid out for.
-enum class Screen { Phone = 0, Phone4Inch = 1, Tablet = 2 };
+using board::PerScreen;
+using board::Screen;
+
 inline constexpr int kSceneCount = 19;
 
 struct ScenePoint {
     double x = 0;
     double y = 0;
-};
-
-// One value per screen, indexed by Screen.
-template <typename T>
-struct PerScreen {
-    T phone{};
-    T phone4Inch{};
-    T tablet{};
-
-    constexpr const T& operator[](Screen screen) const {
-        return screen == Screen::Phone ? phone : screen == Screen::Phone4Inch ? phone4Inch : tablet;
-    }
 };
 
 // Every scene is drawn once on a canvas of 1136 x 768 pixels; each screen shows a window of

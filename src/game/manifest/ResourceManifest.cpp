@@ -1,4 +1,4 @@
-#include "game/resources/ResourceManifest.h"
+#include "game/manifest/ResourceManifest.h"
 
 #include <algorithm>
 

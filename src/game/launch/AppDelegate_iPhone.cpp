@@ -1,4 +1,4 @@
-#include "game/shell/AppDelegate_iPhone.h"
+#include "game/launch/AppDelegate_iPhone.h"
 
 #include "game/menus/SplashViewController_IP.h"
 #include "game/shell/Globals.h"

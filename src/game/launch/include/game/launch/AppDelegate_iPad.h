@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "game/shell/AppDelegate_iPhone.h"
+#include "game/launch/AppDelegate_iPhone.h"
 
 namespace jigsy {
 

@@ -1,4 +1,4 @@
-#include "game/shell/AppDelegate_iPad.h"
+#include "game/launch/AppDelegate_iPad.h"
 
 #include "game/menus/SplashViewController_IP.h"
 
