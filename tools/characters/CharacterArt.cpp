@@ -6,7 +6,7 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "SceneArt.h"
+#include "CharacterBackgrounds.h"
 #include "artkit/Cutter.h"
 #include "artkit/Png.h"
 #include "artkit/Shapes.h"
@@ -78,7 +78,7 @@ std::string menuIconSvg(const CharacterPuzzle& puzzle, const std::string& charac
       << "' stroke='#3b3a4a' stroke-width='6'/>"
       << "<g clip-path='url(#card)'><svg x='" << border << "' y='" << border << "' width='" << inner
       << "' height='" << innerHeight << "'>"
-      << sceneElements(theme, static_cast<int>(inner), static_cast<int>(innerHeight))
+      << backgroundElements(theme, static_cast<int>(inner), static_cast<int>(innerHeight))
       << "</svg></g>"
       << "<rect x='" << border << "' y='" << border << "' width='" << inner << "' height='"
       << innerHeight << "' rx='40' fill='none' stroke='#3b3a4a' stroke-width='5'/>"
@@ -124,7 +124,7 @@ DrawnCharacter drawCharacter(int number, const std::filesystem::path& sourceFold
     if (static_cast<int>(sheet.piecePaths.size()) != puzzle.nrOfPieces)
         throw std::runtime_error(svgPath.string() + ": the cut sheet needs " +
                                  std::to_string(puzzle.nrOfPieces) + " pieces");
-    checkSceneTheme(sheet.scene);
+    checkBackgroundTheme(sheet.scene);
 
     const std::string svgText = readText(svgPath);
     const artkit::SvgBox box = artkit::SvgDocument::parse(svgText).viewBox();
@@ -154,8 +154,8 @@ DrawnCharacter drawCharacter(int number, const std::filesystem::path& sourceFold
         int height;
     } screens[] = {{"iphone", 960, 640}, {"iphone5", 1136, 640}, {"ipad", 1024, 768}};
     for (const auto& screen : screens)
-        write(artkit::renderSvg(sceneSvg(sheet.scene, screen.width, screen.height), screen.width,
-                                screen.height),
+        write(artkit::renderSvg(backgroundSvg(sheet.scene, screen.width, screen.height),
+                                screen.width, screen.height),
               std::string(screen.prefix) + "_" + jigsy::character::backgroundImage(puzzle));
     write(artkit::renderSvg(menuIconSvg(puzzle, svgText, sheet.scene, width, height), 600, 400),
           jigsy::character::menuIconImage(number));

@@ -20,6 +20,7 @@
 
 #include "CharacterArt.h"
 #include "PieceLayout.h"
+#include "artkit/CommandLine.h"
 #include "artkit/ContactSheet.h"
 #include "artkit/Png.h"
 #include "game/character/CharacterCatalogue.h"
@@ -29,30 +30,7 @@ namespace {
 using namespace characters;
 namespace fs = std::filesystem;
 
-struct Arguments {
-    std::vector<std::string> positional;
-    std::map<std::string, std::string> options;
-
-    const std::string& option(const std::string& name) const {
-        const auto found = options.find(name);
-        if (found == options.end()) throw std::runtime_error("missing --" + name);
-        return found->second;
-    }
-};
-
-Arguments parse(int argc, char** argv) {
-    Arguments arguments;
-    for (int i = 2; i < argc; ++i) {
-        const std::string word = argv[i];
-        if (word.starts_with("--")) {
-            if (i + 1 >= argc) throw std::runtime_error(word + " needs a value");
-            arguments.options[word.substr(2)] = argv[++i];
-        } else {
-            arguments.positional.push_back(word);
-        }
-    }
-    return arguments;
-}
+using Arguments = artkit::CommandLine;
 
 nlohmann::json geometryJson(const CharacterGeometry& geometry) {
     nlohmann::json pieces = nlohmann::json::array();
@@ -82,7 +60,7 @@ int draw(const Arguments& arguments) {
     // Always rewritten: it is the command's output, so the build knows the drawing is done.
     const std::string text = geometryJson(drawn.geometry).dump(1) + "\n";
     artkit::writeFileAtomically(arguments.option("geometry"), {text.begin(), text.end()});
-    if (arguments.options.contains("depfile")) {
+    if (arguments.has("depfile")) {
         std::ofstream depfile(arguments.option("depfile"));
         depfile << arguments.option("geometry") << ": " << characterSvg(source, number).string()
                 << ' ' << cutSheetPath(source, number).string() << '\n';
@@ -251,7 +229,7 @@ int main(int argc, char** argv) {
     try {
         if (argc < 2) throw std::runtime_error("usage: jigsy_characters draw|table|sheet ...");
         const std::string command = argv[1];
-        const Arguments arguments = parse(argc, argv);
+        const Arguments arguments = artkit::parseCommandLine(argc, argv);
         if (command == "draw") return draw(arguments);
         if (command == "table") return table(arguments);
         if (command == "sheet") return sheet(arguments);

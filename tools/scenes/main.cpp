@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "SceneArt.h"
+#include "artkit/CommandLine.h"
 #include "artkit/ContactSheet.h"
 #include "artkit/Png.h"
 #include "game/resources/SharedResources.h"
@@ -28,31 +29,7 @@ namespace fs = std::filesystem;
 using jigsy::scene::Scene;
 using jigsy::scene::Screen;
 
-struct Arguments {
-    std::vector<std::string> positional;
-    std::map<std::string, std::string> options;
-
-    const std::string& option(const std::string& name) const {
-        const auto found = options.find(name);
-        if (found == options.end()) throw std::runtime_error("missing --" + name);
-        return found->second;
-    }
-    bool has(const std::string& name) const { return options.count(name) != 0; }
-};
-
-Arguments parse(int argc, char** argv) {
-    Arguments arguments;
-    for (int i = 2; i < argc; ++i) {
-        const std::string word = argv[i];
-        if (word.starts_with("--")) {
-            if (i + 1 >= argc) throw std::runtime_error(word + " needs a value");
-            arguments.options[word.substr(2)] = argv[++i];
-        } else {
-            arguments.positional.push_back(word);
-        }
-    }
-    return arguments;
-}
+using Arguments = artkit::CommandLine;
 
 const Scene& sceneNamed(const std::string& word) {
     const Scene* scene = jigsy::scene::findScene(std::stoi(word));
@@ -153,7 +130,7 @@ int main(int argc, char** argv) {
     try {
         if (argc < 2) throw std::runtime_error("usage: jigsy_scenes draw|sheet ...");
         const std::string command = argv[1];
-        const Arguments arguments = parse(argc, argv);
+        const Arguments arguments = artkit::parseCommandLine(argc, argv);
         if (command == "draw") return draw(arguments);
         if (command == "sheet") return sheet(arguments);
         if (command == "scripts") return scripts(arguments);

@@ -40,8 +40,8 @@ float Reverb::Channel::process(float input, float feedback, float damp) {
     return sum;
 }
 
-Reverb::Reverb(const ReverbSpec& params)
-    : spec_(params),
+Reverb::Reverb(const ReverbSettings& params)
+    : settings_(params),
       feedback_(static_cast<float>(0.7 + 0.28 * std::clamp(params.size, 0.0, 1.0))),
       damp_(static_cast<float>(0.4 * std::clamp(params.damping, 0.0, 1.0))) {
     for (std::size_t i = 0; i < 8; ++i) {
@@ -68,16 +68,16 @@ void Reverb::process(float inLeft, float inRight, float& outLeft, float& outRigh
     const float input = (delayedLeft + delayedRight) * kInputGain;
     const float wetLeft = left_.process(input, feedback_, damp_);
     const float wetRight = right_.process(input, feedback_, damp_);
-    const auto width = static_cast<float>(std::clamp(spec_.width, 0.0, 1.0));
+    const auto width = static_cast<float>(std::clamp(settings_.width, 0.0, 1.0));
     const float direct = (1.0f + width) / 2.0f;
     const float cross = (1.0f - width) / 2.0f;
-    const auto level = static_cast<float>(spec_.level);
+    const auto level = static_cast<float>(settings_.level);
     outLeft = (wetLeft * direct + wetRight * cross) * level;
     outRight = (wetRight * direct + wetLeft * cross) * level;
 }
 
-Echo::Echo(const EchoSpec& params)
-    : spec_(params),
+Echo::Echo(const EchoSettings& params)
+    : settings_(params),
       dampCoefficient_(static_cast<float>(
           1.0 - std::exp(-2.0 * std::numbers::pi * std::max(params.damping, 20.0) / kSampleRate))) {
     const auto frames = std::max<std::size_t>(
@@ -91,8 +91,8 @@ void Echo::process(float inLeft, float inRight, float& outLeft, float& outRight)
     const float delayedRight = right_[index_];
     lowLeft_ += (delayedLeft - lowLeft_) * dampCoefficient_;
     lowRight_ += (delayedRight - lowRight_) * dampCoefficient_;
-    const auto feedback = static_cast<float>(std::clamp(spec_.feedback, 0.0, 0.95));
-    if (spec_.pingPong) {
+    const auto feedback = static_cast<float>(std::clamp(settings_.feedback, 0.0, 0.95));
+    if (settings_.pingPong) {
         // The send enters on the left; each repeat crosses to the other side.
         left_[index_] = (inLeft + inRight) * 0.5f + lowRight_ * feedback;
         right_[index_] = lowLeft_ * feedback;
@@ -101,7 +101,7 @@ void Echo::process(float inLeft, float inRight, float& outLeft, float& outRight)
         right_[index_] = inRight + lowRight_ * feedback;
     }
     if (++index_ >= left_.size()) index_ = 0;
-    const auto level = static_cast<float>(spec_.level);
+    const auto level = static_cast<float>(settings_.level);
     outLeft = delayedLeft * level;
     outRight = delayedRight * level;
 }

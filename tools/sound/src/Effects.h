@@ -8,7 +8,7 @@
 
 namespace sound {
 
-struct ReverbSpec {
+struct ReverbSettings {
     double size = 0.6;       // 0..1: how long the room rings
     double damping = 0.4;    // 0..1: how fast the highs die away
     double width = 1.0;      // 0..1: stereo spread of the tail
@@ -16,7 +16,7 @@ struct ReverbSpec {
     double level = 1.0;      // gain of the wet signal in the mix
 };
 
-struct EchoSpec {
+struct EchoSettings {
     double time = 0.25;      // seconds between repeats
     double feedback = 0.35;  // level of each repeat relative to the one before
     double damping = 4000;   // Hz; repeats grow darker
@@ -28,7 +28,7 @@ struct EchoSpec {
 // widely known from Freeverb), fed a stereo send.
 class Reverb {
 public:
-    explicit Reverb(const ReverbSpec& params);
+    explicit Reverb(const ReverbSettings& params);
     void process(float inLeft, float inRight, float& outLeft, float& outRight);
 
 private:
@@ -49,7 +49,7 @@ private:
         float process(float input, float feedback, float damp);
     };
 
-    ReverbSpec spec_;
+    ReverbSettings settings_;
     float feedback_;
     float damp_;
     std::vector<float> predelayLeft_, predelayRight_;
@@ -59,11 +59,11 @@ private:
 
 class Echo {
 public:
-    explicit Echo(const EchoSpec& params);
+    explicit Echo(const EchoSettings& params);
     void process(float inLeft, float inRight, float& outLeft, float& outRight);
 
 private:
-    EchoSpec spec_;
+    EchoSettings settings_;
     std::vector<float> left_, right_;
     std::size_t index_ = 0;
     float dampCoefficient_;

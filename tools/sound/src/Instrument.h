@@ -26,7 +26,7 @@ struct Ramp {
     double exponentialAt(double seconds, double holdSeconds) const;
 };
 
-struct FilterSpec {
+struct FilterParams {
     FilterType type = FilterType::LowPass;
     Ramp cutoff = Ramp::constant(1000.0);  // Hz
     double q = 0.7071;
@@ -36,7 +36,7 @@ struct FilterSpec {
 
 // One sound source of an instrument: a waveform at a ratio of the note's pitch (or at a fixed
 // frequency), with its own envelope, pitch bend, phase modulation and filters.
-struct OscillatorSpec {
+struct OscillatorParams {
     Waveform waveform = Waveform::Sine;
     double ratio = 1.0;
     double fixedFrequency = 0.0;  // Hz; non-zero ignores the note's pitch
@@ -49,13 +49,13 @@ struct OscillatorSpec {
     Ramp bend;             // semitones added to the pitch, e.g. 12>0 for a falling chirp
     double fmRatio = 0.0;  // a sine modulator at this ratio of the oscillator's frequency
     Ramp fmIndex;          // modulation index (radians)
-    std::vector<FilterSpec> filters;
+    std::vector<FilterParams> filters;
 };
 
-struct InstrumentSpec {
+struct InstrumentParams {
     std::string name;
-    std::vector<OscillatorSpec> oscillators;
-    std::vector<FilterSpec> filters;  // applied to the sum of the oscillators
+    std::vector<OscillatorParams> oscillators;
+    std::vector<FilterParams> filters;  // applied to the sum of the oscillators
     double gain = 1.0;
     double vibratoRate = 0.0;   // Hz
     Ramp vibratoDepth;          // semitones; a ramp lets a wobble die away
@@ -70,7 +70,7 @@ struct InstrumentSpec {
 
 // One note as the sequencer hands it to the voice renderer. Times are in seconds.
 struct NoteEvent {
-    const InstrumentSpec* instrument = nullptr;
+    const InstrumentParams* instrument = nullptr;
     double start = 0.0;
     double hold = 0.0;       // seconds until release
     double frequency = 0.0;  // Hz

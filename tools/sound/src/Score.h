@@ -45,9 +45,9 @@ struct Score {
     bool loop = false;           // tails wrap round to the start
     double fadeOut = 0.0;        // seconds of fade at the end (non-looping sounds)
     std::uint64_t seed = 1;
-    std::optional<ReverbSpec> reverb;
-    std::optional<EchoSpec> echo;
-    std::map<std::string, std::unique_ptr<InstrumentSpec>> instruments;
+    std::optional<ReverbSettings> reverb;
+    std::optional<EchoSettings> echo;
+    std::map<std::string, std::unique_ptr<InstrumentParams>> instruments;
     std::vector<Track> tracks;
     std::vector<std::string> dependencies;  // every source file that was read
 };

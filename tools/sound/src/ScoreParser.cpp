@@ -295,7 +295,7 @@ private:
 
     void parseReverb(const Line& line) {
         Settings settings(line, 1);
-        ReverbSpec params;
+        ReverbSettings params;
         params.size = settings.number("size", params.size);
         params.damping = settings.number("damping", params.damping);
         params.width = settings.number("width", params.width);
@@ -307,7 +307,7 @@ private:
 
     void parseEcho(const Line& line) {
         Settings settings(line, 1);
-        EchoSpec params;
+        EchoSettings params;
         echoBeats_ = settings.number("time", 0.5);
         if (echoBeats_ <= 0.0) fail(line, "echo time must be positive");
         params.feedback = settings.number("feedback", params.feedback);
@@ -326,9 +326,9 @@ private:
         return shape;
     }
 
-    static FilterSpec filterFrom(const Line& line, Settings& settings, FilterType type,
-                                 const std::string& cutoffKey, const std::string& timeKey) {
-        FilterSpec filter;
+    static FilterParams filterFrom(const Line& line, Settings& settings, FilterType type,
+                                   const std::string& cutoffKey, const std::string& timeKey) {
+        FilterParams filter;
         filter.type = type;
         filter.cutoff = settings.ramp(cutoffKey, Ramp::constant(1000.0));
         filter.cutoff.time = settings.number(timeKey, 0.0);
@@ -339,9 +339,9 @@ private:
         return filter;
     }
 
-    OscillatorSpec parseOscillator(const Line& line) {
+    OscillatorParams parseOscillator(const Line& line) {
         Settings settings(line, 1);
-        OscillatorSpec osc;
+        OscillatorParams osc;
         const std::string wave = settings.text("wave", "sine");
         auto waveform = waveformNamed(wave);
         if (!waveform) fail(line, "unknown wave \"" + wave + "\"");
@@ -379,7 +379,7 @@ private:
         const std::string& name = block.header.words[1];
         if (score_.instruments.count(name))
             fail(block.header, "instrument \"" + name + "\" defined twice");
-        auto instrument = std::make_unique<InstrumentSpec>();
+        auto instrument = std::make_unique<InstrumentParams>();
         instrument->name = name;
         Settings header(block.header, 2);
         instrument->gain = header.number("gain", instrument->gain);
@@ -400,7 +400,7 @@ private:
                 const std::string type = settings.text("type", "lowpass");
                 auto filterType = filterTypeNamed(type);
                 if (!filterType) fail(line, "unknown filter type \"" + type + "\"");
-                FilterSpec filter = filterFrom(line, settings, *filterType, "cutoff", "time");
+                FilterParams filter = filterFrom(line, settings, *filterType, "cutoff", "time");
                 filter.gainDb = settings.number("gain", 0.0);
                 filter.keyTrack = settings.number("keytrack", 0.0);
                 instrument->filters.push_back(filter);
@@ -730,7 +730,7 @@ private:
         return phrases_.emplace(name, std::move(phrase)).first->second;
     }
 
-    const InstrumentSpec& instrumentNamed(const Line& line, const std::string& name) const {
+    const InstrumentParams& instrumentNamed(const Line& line, const std::string& name) const {
         auto found = score_.instruments.find(name);
         if (found == score_.instruments.end()) fail(line, "no instrument \"" + name + "\"");
         return *found->second;
@@ -753,7 +753,7 @@ private:
         if ((track.reverbSend > 0.0 && !score_.reverb) || (track.echoSend > 0.0 && !score_.echo)) {
             fail(block.header, "a send needs a reverb or echo line in the score");
         }
-        const InstrumentSpec* trackInstrument =
+        const InstrumentParams* trackInstrument =
             instrumentName.empty() ? nullptr : &instrumentNamed(block.header, instrumentName);
 
         const Phrase phrase = parseSequence(block.body);
@@ -765,7 +765,7 @@ private:
             // Notes that start together are a chord: a strum spreads them out in the order written.
             chordIndex = note.beat == chordBeat && note.instrument.empty() ? chordIndex + 1 : 0;
             chordBeat = note.beat;
-            const InstrumentSpec* instrument =
+            const InstrumentParams* instrument =
                 note.instrument.empty() ? trackInstrument
                                         : &instrumentNamed(block.header, note.instrument);
             if (!instrument) fail(block.header, "track plays notes but has no instrument");

@@ -16,7 +16,7 @@ namespace {
 constexpr std::size_t kControlFrames = 32;
 constexpr double kMiddleC = 261.6256;
 
-double cutoffAt(const FilterSpec& params, double seconds, double hold, double noteFrequency) {
+double cutoffAt(const FilterParams& params, double seconds, double hold, double noteFrequency) {
     double cutoff = params.cutoff.exponentialAt(seconds, hold);
     if (params.keyTrack != 0.0) cutoff *= std::pow(noteFrequency / kMiddleC, params.keyTrack);
     return cutoff;
@@ -24,19 +24,23 @@ double cutoffAt(const FilterSpec& params, double seconds, double hold, double no
 
 class FilterChain {
 public:
-    FilterChain(const std::vector<FilterSpec>& specs, double hold, double noteFrequency)
-        : specs_(&specs), hold_(hold), noteFrequency_(noteFrequency), filters_(specs.size()) {
+    FilterChain(const std::vector<FilterParams>& params, double hold, double noteFrequency)
+        : filterParams_(&params),
+          hold_(hold),
+          noteFrequency_(noteFrequency),
+          filters_(params.size()) {
         update(0.0, true);
     }
 
     bool empty() const { return filters_.empty(); }
 
     void update(double seconds, bool force = false) {
-        for (std::size_t i = 0; i < specs_->size(); ++i) {
-            const FilterSpec& params = (*specs_)[i];
+        for (std::size_t i = 0; i < filterParams_->size(); ++i) {
+            const FilterParams& params = (*filterParams_)[i];
             if (!force && !params.cutoff.moves()) continue;
             filters_[i].setCoefficients(BiquadCoefficients::design(
-                params.type, cutoffAt(params, seconds, hold_, noteFrequency_), params.q, params.gainDb));
+                params.type, cutoffAt(params, seconds, hold_, noteFrequency_), params.q,
+                params.gainDb));
         }
     }
 
@@ -47,14 +51,14 @@ public:
     }
 
 private:
-    const std::vector<FilterSpec>* specs_;
+    const std::vector<FilterParams>* filterParams_;
     double hold_;
     double noteFrequency_;
     std::vector<Biquad> filters_;
 };
 
 struct OscillatorVoice {
-    const OscillatorSpec* params;
+    const OscillatorParams* params;
     Oscillator oscillator;
     Oscillator modulator;
     Envelope envelope;
@@ -66,7 +70,7 @@ struct OscillatorVoice {
     // Frequency at `local` seconds into this oscillator, for a note pitch multiplier.
     double frequencyAt(double noteFrequency, double pitch, double local) const {
         double frequency = params->fixedFrequency > 0.0 ? params->fixedFrequency * fixedRatio
-                                                      : noteFrequency * pitch * fixedRatio;
+                                                        : noteFrequency * pitch * fixedRatio;
         if (params->bend.from != 0.0 || params->bend.to != 0.0) {
             frequency *= std::exp2(params->bend.linearAt(local, hold) / 12.0);
         }
@@ -84,7 +88,7 @@ Formants formantsAt(const VowelPath& path, double seconds, double hold, double m
 }
 
 // The note's pitch multiplier at time t: glide towards the target, then vibrato.
-double pitchAt(const InstrumentSpec& instrument, double glideRatio, double glideSpan, double hold,
+double pitchAt(const InstrumentParams& instrument, double glideRatio, double glideSpan, double hold,
                double t) {
     double pitch = 1.0;
     if (glideRatio != 1.0) {
@@ -101,7 +105,7 @@ double pitchAt(const InstrumentSpec& instrument, double glideRatio, double glide
     return pitch;
 }
 
-double tremoloAt(const InstrumentSpec& instrument, double t) {
+double tremoloAt(const InstrumentParams& instrument, double t) {
     if (instrument.tremoloDepth <= 0.0) return 1.0;
     return 1.0 - instrument.tremoloDepth *
                      (0.5 + 0.5 * std::sin(2.0 * std::numbers::pi * instrument.tremoloRate * t));
@@ -110,21 +114,22 @@ double tremoloAt(const InstrumentSpec& instrument, double t) {
 }  // namespace
 
 std::vector<float> VoiceRenderer::render(const NoteEvent& note) {
-    const InstrumentSpec& instrument = *note.instrument;
+    const InstrumentParams& instrument = *note.instrument;
     const double hold = std::max(note.hold, 0.0);
 
     std::vector<OscillatorVoice> voices;
     voices.reserve(instrument.oscillators.size());
     std::size_t length = 0;
     std::uint64_t seed = note.seed;
-    for (const OscillatorSpec& params : instrument.oscillators) {
+    for (const OscillatorParams& params : instrument.oscillators) {
         seed = Random::mix(seed, voices.size() + 1);
         const double oscillatorHold = std::max(hold - params.delay, params.envelope.attack);
-        const auto startFrame = static_cast<std::size_t>(std::llround(secondsToFrames(params.delay)));
+        const auto startFrame =
+            static_cast<std::size_t>(std::llround(secondsToFrames(params.delay)));
         Oscillator oscillator(params.waveform, seed, params.pulseWidth);
         if (params.randomPhase) oscillator.setPhase(Random(seed ^ 0x5bd1e995ULL).unit());
-        const double fixedRatio =
-            (params.fixedFrequency > 0.0 ? 1.0 : params.ratio) * std::exp2(params.detuneCents / 1200.0);
+        const double fixedRatio = (params.fixedFrequency > 0.0 ? 1.0 : params.ratio) *
+                                  std::exp2(params.detuneCents / 1200.0);
         voices.push_back({&params, oscillator, Oscillator(Waveform::Sine, seed),
                           Envelope(params.envelope, oscillatorHold),
                           FilterChain(params.filters, oscillatorHold, note.frequency), startFrame,
@@ -166,7 +171,7 @@ std::vector<float> VoiceRenderer::render(const NoteEvent& note) {
             const double frequencyStep =
                 (voice.frequencyAt(note.frequency, pitch1, local1) - frequency0) /
                 static_cast<double>(frames - first);
-            const OscillatorSpec& params = *voice.params;
+            const OscillatorParams& params = *voice.params;
             const double index =
                 params.fmRatio > 0.0 ? params.fmIndex.linearAt(local0, voice.hold) : 0.0;
             const double indexInCycles = index / (2.0 * std::numbers::pi);

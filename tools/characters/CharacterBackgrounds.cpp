@@ -1,4 +1,4 @@
-#include "SceneArt.h"
+#include "CharacterBackgrounds.h"
 
 #include <array>
 #include <cmath>
@@ -317,17 +317,17 @@ const std::map<std::string, Theme>& themes() {
 
 const Theme& theme(const std::string& name) {
     const auto found = themes().find(name);
-    if (found == themes().end()) throw std::runtime_error("unknown scene theme " + name);
+    if (found == themes().end()) throw std::runtime_error("unknown background theme " + name);
     return found->second;
 }
 
 }  // namespace
 
-void checkSceneTheme(const std::string& name) {
+void checkBackgroundTheme(const std::string& name) {
     theme(name);
 }
 
-std::string sceneElements(const std::string& name, int width, int height) {
+std::string backgroundElements(const std::string& name, int width, int height) {
     const Theme& t = theme(name);
     const double w = width, h = height, g = h * 0.7;
     std::ostringstream s;
@@ -349,11 +349,11 @@ std::string sceneElements(const std::string& name, int width, int height) {
     return s.str();
 }
 
-std::string sceneSvg(const std::string& name, int width, int height) {
+std::string backgroundSvg(const std::string& name, int width, int height) {
     std::ostringstream s;
     s << "<svg xmlns='http://www.w3.org/2000/svg' width='" << width << "' height='" << height
-      << "' viewBox='0 0 " << width << ' ' << height << "'>" << sceneElements(name, width, height)
-      << "</svg>";
+      << "' viewBox='0 0 " << width << ' ' << height << "'>"
+      << backgroundElements(name, width, height) << "</svg>";
     return s.str();
 }
 
