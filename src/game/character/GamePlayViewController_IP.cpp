@@ -193,6 +193,10 @@ void GamePlayViewController_IP::initSound() {
 void GamePlayViewController_IP::initCorectPieceStars() {
     timer_ = platform::RunLoop::main().scheduleTimer(kTickInterval, true, lifetimeTarget(),
                                                      [this] { onTimer(); });
+    if (Globals::isIpad1orIphone3()) return;
+    starBurst_ = std::make_unique<character::CorrectPieceStarBurst>(
+        *view(), puzzleNumber_, deviceScaleFactor_, Globals::isIpad() ? 4.0f : 2.0f,
+        std::shared_ptr<SpriteImageViewDelegate>(shared_from_this(), this));
 }
 
 // --- Back buttons ---
@@ -366,9 +370,7 @@ void GamePlayViewController_IP::placeImageAtCorrectPosition(int) {
         playSound(res::kItemSuccess);
         return;
     }
-    inCorrectPieceAnimation_ = true;
-    resetCorrectPieceAnimation();
-    startCorrectPieceAnimation(piece.center(), piece.animation());
+    if (starBurst_) starBurst_->launch(piece.center(), piece.animation());
     playSound(piece.sound(), CharacterBoardRules::placingVolume(piece.sound()));
 }
 
@@ -455,9 +457,7 @@ void GamePlayViewController_IP::onTimer() {
     if (windowCrack_ && windowCrack_->shouldAnimate())
         windowCrack_->updateViewDoTransform(false, true);
     if (carShine_ && carShine_->shouldAnimate()) carShine_->updateViewDoTransform(false, true);
-    if (inCorrectPieceAnimation_)
-        for (const auto& star : correcPieceStars_)
-            if (star->shouldAnimate()) doCorrectPieceStarAnimationOnTimer(*star);
+    if (starBurst_) starBurst_->onTimer();
 }
 
 void GamePlayViewController_IP::doGolfballOnTimer() {

@@ -7,6 +7,7 @@
 
 #include "game/board/GamePlayViewControllerDelegate.h"
 #include "game/character/CharacterCatalogue.h"
+#include "game/character/CorrectPieceStarBurst.h"
 #include "game/sprites/PuzzlePiece.h"
 #include "game/sprites/SpriteImageView.h"
 #include "game/sprites/UIBackButton.h"
@@ -87,7 +88,11 @@ public:
     }
     PuzzlePiece* touchedImage() const { return touchedImage_; }
     const std::shared_ptr<platform::AudioPlayer>& theAudioPlayer() const { return theAudioPlayer_; }
-    bool inCorrectPieceAnimation() const { return inCorrectPieceAnimation_; }
+    bool inCorrectPieceAnimation() const {
+        return starBurst_ && starBurst_->inCorrectPieceAnimation();
+    }
+    // The correct-piece stars; none on an old device.
+    const character::CorrectPieceStarBurst* starBurst() const { return starBurst_.get(); }
 
     // Hit test with margin, centre of a rectangle and the snap test of the held piece.
     static bool isPointInsideRectWithMargin(const platform::Rect& rect, platform::Point point,
@@ -148,11 +153,6 @@ protected:
     void doDeerAnimationOnTimer();
     void doDefaultAnimationOnTimer();
 
-    // --- Correct-piece star burst (the burst extends these) ---
-    virtual void resetCorrectPieceAnimation() {}
-    virtual void startCorrectPieceAnimation(platform::Point /*center*/, int /*type*/) {}
-    virtual void doCorrectPieceStarAnimationOnTimer(SpriteImageView& /*star*/) {}
-
     // --- Sounds ---
     void playSound(const std::string& name, float volume = 1.0f);
     void playSoundUsingNewAudioPlayer(const std::string& name, float volume = 1.0f);
@@ -183,12 +183,10 @@ protected:
     std::shared_ptr<SpriteImageView> carShine_;
     std::shared_ptr<SpriteImageView> washedCar_;
     std::shared_ptr<SpriteImageView> golfballGrass_;
-    std::vector<std::shared_ptr<SpriteImageView>> correcPieceStars_;
-    std::map<int, std::vector<std::shared_ptr<SpriteImageView>>> allCorrectPieceAnimations_;
+    std::unique_ptr<character::CorrectPieceStarBurst> starBurst_;
     platform::Point mainPuzzleImageWhenBigBackbuttonCords_;
     std::shared_ptr<platform::Button> bigBackbutton_;
     bool hasAnimationBeenShown_ = false;
-    bool inCorrectPieceAnimation_ = false;
     int puzzleIndex_ = 0;
     std::weak_ptr<GamePlayViewControllerDelegate> delegate_;
     bool loading_ = false;
