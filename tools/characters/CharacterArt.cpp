@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "CharacterBackgrounds.h"
+#include "FinaleArt.h"
 #include "artkit/Cutter.h"
 #include "artkit/Png.h"
 #include "artkit/Shapes.h"
@@ -159,6 +160,10 @@ DrawnCharacter drawCharacter(int number, const std::filesystem::path& sourceFold
               std::string(screen.prefix) + "_" + jigsy::character::backgroundImage(puzzle));
     write(artkit::renderSvg(menuIconSvg(puzzle, svgText, sheet.scene, width, height), 600, 400),
           jigsy::character::menuIconImage(number));
+
+    for (std::filesystem::path& file :
+         drawFinale(puzzle, sourceFolder, svgText, sheet.scene, out, drawn.sources))
+        drawn.files.push_back(std::move(file));
 
     drawn.geometry = {number, width, height, cut.boxes};
     return drawn;

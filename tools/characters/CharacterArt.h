@@ -34,11 +34,13 @@ struct CutPicture {
 CutPicture cutCharacter(const artkit::Raster& picture, const CutSheet& sheet);
 
 // Draws every picture of one character puzzle into `out`: the full-colour picture, its
-// silhouettes, its pieces, its backgrounds per screen and its selection icon. Returns the
-// geometry and the names of the files written.
+// silhouettes, its pieces, its backgrounds per screen, its selection icon and its finale's
+// frames and props. Returns the geometry, the names of the files written and of the sources
+// read besides the SVG and the cut sheet.
 struct DrawnCharacter {
     CharacterGeometry geometry;
     std::vector<std::filesystem::path> files;
+    std::vector<std::filesystem::path> sources;
 };
 DrawnCharacter drawCharacter(int number, const std::filesystem::path& sourceFolder,
                              const std::filesystem::path& out);

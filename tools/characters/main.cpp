@@ -6,6 +6,7 @@
 //   jigsy_characters sheet --dir DIR --out FILE
 //   jigsy_characters boards --source DIR --dir DIR --out FOLDER GEOMETRY...
 //   jigsy_characters scripts --source DIR --out FOLDER GEOMETRY...
+//   jigsy_characters finale-sheets --source DIR --dir DIR --out FOLDER
 
 #include <cmath>
 #include <filesystem>
@@ -19,6 +20,7 @@
 #include <vector>
 
 #include "CharacterArt.h"
+#include "FinaleArt.h"
 #include "PieceLayout.h"
 #include "artkit/CommandLine.h"
 #include "artkit/ContactSheet.h"
@@ -63,7 +65,10 @@ int draw(const Arguments& arguments) {
     if (arguments.has("depfile")) {
         std::ofstream depfile(arguments.option("depfile"));
         depfile << arguments.option("geometry") << ": " << characterSvg(source, number).string()
-                << ' ' << cutSheetPath(source, number).string() << '\n';
+                << ' ' << cutSheetPath(source, number).string();
+        for (const fs::path& read : drawn.sources)
+            depfile << ' ' << read.string();
+        depfile << '\n';
     }
     return 0;
 }
@@ -223,6 +228,41 @@ int sheet(const Arguments& arguments) {
     return 0;
 }
 
+// One sheet per character of its finale: the full-colour picture, every frame in the order
+// the finale first shows it and every prop, to look at each little story at once.
+int finaleSheets(const Arguments& arguments) {
+    const fs::path source = arguments.option("source");
+    const fs::path dir = arguments.option("dir");
+    const fs::path out = arguments.option("out");
+    fs::create_directories(out);
+    for (const auto& puzzle : jigsy::character::kCharacterPuzzles) {
+        const fs::path sheetPath = finaleSheetPath(source, puzzle.number);
+        if (sheetPath.empty()) continue;
+        const FinaleSheet finale = FinaleSheet::load(sheetPath);
+        std::vector<std::string> names{jigsy::character::fullColourImage(puzzle)};
+        for (const EditedFrame& frame : finale.frames)
+            names.push_back(finaleFrameImage(puzzle, frame.number));
+        for (const FinaleProp& prop : finale.props) {
+            if (prop.perDevice) {
+                names.push_back("ipad_" + prop.output);
+                continue;
+            }
+            if (prop.frames.empty()) names.push_back(prop.output);
+            for (const EditedFrame& frame : prop.frames) {
+                std::string name = prop.output;
+                name.replace(name.find("{k}"), 3, std::to_string(frame.number));
+                names.push_back(name);
+            }
+        }
+        std::vector<artkit::SheetEntry> entries;
+        for (const std::string& name : names)
+            entries.push_back({name, artkit::readPng(dir / name)});
+        artkit::writePng(artkit::contactSheet(entries, 300, 5),
+                         out / ("finale_puzzle" + std::to_string(puzzle.number) + ".png"));
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -235,6 +275,7 @@ int main(int argc, char** argv) {
         if (command == "sheet") return sheet(arguments);
         if (command == "boards") return boards(arguments);
         if (command == "scripts") return scripts(arguments);
+        if (command == "finale-sheets") return finaleSheets(arguments);
         throw std::runtime_error("unknown command " + command);
     } catch (const std::exception& error) {
         std::cerr << "jigsy_characters: " << error.what() << '\n';
