@@ -1,3 +1,4 @@
+#include <limits>
 #include <nlohmann/json.hpp>
 
 #include "StoreTestSupport.h"
@@ -152,4 +153,58 @@ TEST_F(UserDefaultsTest, StandardStoreLivesInTheHomeFolderAsDefaultsJson) {
     EXPECT_EQ(UserDefaults::standardUserDefaults().integerForKey("nrOfTimesReviewButtonShown"), 5);
     UserDefaults::resetStandardUserDefaults();
     Folders::setHomeFolder("");
+}
+
+TEST_F(UserDefaultsTest, TemporaryFilesOfInterruptedWritesAreRemovedWhenTheStoreLoads) {
+    {
+        UserDefaults store(storePath());
+        store.setInteger(1, "nrOfTimesAppStarted");
+        setAtomicWritesStopBeforeRenameForTesting(true);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_FALSE(store.synchronize());
+        setAtomicWritesStopBeforeRenameForTesting(false);
+    }
+    writeText("defaults.json.corrupt", "kept");
+    writeText("other.json.tmp-abcdef", "someone else's");
+    auto leftovers = [&] {
+        int n = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(folder_))
+            n += entry.path().filename().string().rfind("defaults.json.tmp-", 0) == 0;
+        return n;
+    };
+    ASSERT_EQ(leftovers(), 3);
+
+    UserDefaults reloaded(storePath());
+    EXPECT_EQ(leftovers(), 0);
+    EXPECT_EQ(readText("defaults.json.corrupt"), "kept");
+    EXPECT_EQ(readText("other.json.tmp-abcdef"), "someone else's");
+}
+
+TEST_F(UserDefaultsTest, ASymlinkedStoreStaysALinkAndIsWrittenThrough) {
+    std::filesystem::create_directories(folder_ / "real");
+    writeText("real/defaults.json", R"({"nrOfTimesAppStarted": 4})");
+    std::filesystem::create_symlink("real/defaults.json", storePath());
+
+    UserDefaults store(storePath());
+    EXPECT_EQ(store.integerForKey("nrOfTimesAppStarted"), 4);
+    store.setInteger(5, "nrOfTimesAppStarted");
+    ASSERT_TRUE(store.synchronize());
+
+    EXPECT_TRUE(std::filesystem::is_symlink(storePath()));
+    EXPECT_EQ(nlohmann::json::parse(readText("real/defaults.json"))["nrOfTimesAppStarted"], 5);
+}
+
+TEST_F(UserDefaultsTest, ValuesOfOtherKindsSurviveARewriteAndHugeCountsDoNotWrap) {
+    writeText("defaults.json", R"({"list": [1, "two", {"three": 3}], "box": {"a": null},
+        "nothing": null, "nrOfTimesAppStarted": 18446744073709551615, "replaced": [1]})");
+    UserDefaults store(storePath());
+    EXPECT_EQ(store.integerForKey("nrOfTimesAppStarted"), std::numeric_limits<int64_t>::max());
+    store.setInteger(1, "replaced");
+    ASSERT_TRUE(store.synchronize());
+
+    auto json = nlohmann::json::parse(readText("defaults.json"));
+    EXPECT_EQ(json["list"], nlohmann::json::parse(R"([1, "two", {"three": 3}])"));
+    EXPECT_EQ(json["box"], nlohmann::json::parse(R"({"a": null})"));
+    EXPECT_TRUE(json.contains("nothing") && json["nothing"].is_null());
+    EXPECT_EQ(json["replaced"], 1);
 }

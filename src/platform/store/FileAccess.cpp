@@ -1,6 +1,7 @@
 #include "platform/store/FileAccess.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -39,18 +40,36 @@ void syncFolder(const std::string& folder) {
     ::close(fd);
 }
 
-bool writeBytesAtomically(const std::string& path, const uint8_t* data, size_t size) {
+constexpr const char* kTemporarySuffix = ".tmp-";
+
+// The file a write of `path` replaces: the end of its chain of symbolic links, so that a
+// link keeps pointing at the new content instead of being replaced by a plain file.
+std::string writeTarget(const std::string& path) {
+    std::error_code ec;
+    std::filesystem::path target(path);
+    for (int hops = 0; hops < 40 && std::filesystem::is_symlink(target, ec); ++hops) {
+        std::filesystem::path next = std::filesystem::read_symlink(target, ec);
+        if (ec) break;
+        target = next.is_absolute() ? next : target.parent_path() / next;
+    }
+    return target.string();
+}
+
+bool writeBytesAtomically(const std::string& requestedPath, const uint8_t* data, size_t size) {
+    const std::string path = writeTarget(requestedPath);
     std::filesystem::path target(path);
     std::string folder = target.has_parent_path() ? target.parent_path().string() : ".";
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
 
-    std::string tempPath = path + ".tmp-XXXXXX";
-    int fd = ::mkstemp(tempPath.data());
+    std::string tempPath = path + kTemporarySuffix + "XXXXXX";
+    int fd = ::mkostemp(tempPath.data(), O_CLOEXEC);
     if (fd < 0) {
         Log::format("Cannot write %s: %s", path.c_str(), std::strerror(errno));
         return false;
     }
+    // Held until the file is closed: it tells a later start that this write is alive.
+    ::flock(fd, LOCK_EX);
     bool ok = writeAll(fd, data, size) && ::fsync(fd) == 0;
     int savedErrno = errno;
     ok = (::close(fd) == 0) && ok;
@@ -95,6 +114,22 @@ std::optional<std::vector<uint8_t>> readWholeFile(const std::string& path, size_
 bool fileExists(const std::string& path) {
     struct stat info;
     return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+void removeStaleTemporaryFiles(const std::string& requestedPath) {
+    const std::filesystem::path path(writeTarget(requestedPath));
+    const std::string prefix = path.filename().string() + kTemporarySuffix;
+    std::error_code ec;
+    std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.compare(0, prefix.size(), prefix) != 0 || !entry.is_regular_file(ec)) continue;
+        int fd = ::open(entry.path().c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+        if (fd < 0) continue;
+        // A write in progress holds the lock; a killed one released it with its process.
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) ::unlink(entry.path().c_str());
+        ::close(fd);
+    }
 }
 
 void setAtomicWritesStopBeforeRenameForTesting(bool stop) {

@@ -1,7 +1,9 @@
 #include "platform/store/UserDefaults.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <nlohmann/json.hpp>
 
@@ -63,6 +65,7 @@ UserDefaults::UserDefaults(std::string filePath) : filePath_(std::move(filePath)
 }
 
 void UserDefaults::load() {
+    removeStaleTemporaryFiles(filePath_);
     std::error_code ec;
     if (!std::filesystem::exists(filePath_, ec)) return;
 
@@ -80,13 +83,18 @@ void UserDefaults::load() {
     for (const auto& [key, value] : document.items()) {
         if (value.is_boolean())
             values_[key] = value.get<bool>();
+        else if (value.is_number_unsigned())
+            // Above the largest signed value the nearest one is kept, never a wrapped one.
+            values_[key] = static_cast<int64_t>(
+                std::min<uint64_t>(value.get<uint64_t>(), std::numeric_limits<int64_t>::max()));
         else if (value.is_number_integer())
             values_[key] = value.get<int64_t>();
         else if (value.is_number_float())
             values_[key] = value.get<double>();
         else if (value.is_string())
             values_[key] = value.get<std::string>();
-        // Other kinds are never written by the game; they are left out.
+        else
+            otherKinds_[key] = value.dump();
     }
 }
 
@@ -101,8 +109,11 @@ int64_t UserDefaults::integerForKey(const std::string& key) const {
     if (!value) return 0;
     if (auto* i = std::get_if<int64_t>(value)) return *i;
     if (auto* d = std::get_if<double>(value)) {
-        // Out-of-range doubles would be undefined to convert; they read as 0.
-        if (!std::isfinite(*d) || std::fabs(*d) >= 9.2e18) return 0;
+        // Converting an out-of-range double is undefined: beyond the integers it reads as
+        // the nearest one, and NaN as 0.
+        if (std::isnan(*d)) return 0;
+        if (*d >= 0x1p63) return std::numeric_limits<int64_t>::max();
+        if (*d < -0x1p63) return std::numeric_limits<int64_t>::min();
         return static_cast<int64_t>(*d);
     }
     if (auto* b = std::get_if<bool>(value)) return *b ? 1 : 0;
@@ -163,6 +174,7 @@ void UserDefaults::set(const std::string& key, Value value) {
     {
         std::lock_guard lock(mutex_);
         values_[key] = std::move(value);
+        otherKinds_.erase(key);
     }
     EventLog::emit("defaults.write", {{"key", key}, {"value", std::move(logged)}});
 }
@@ -173,6 +185,8 @@ bool UserDefaults::synchronize() {
         std::lock_guard lock(mutex_);
         for (const auto& [key, value] : values_)
             document[key] = toJson(value);
+        for (const auto& [key, text] : otherKinds_)
+            document[key] = nlohmann::json::parse(text);
     }
     // Invalid UTF-8 in a string must not make the whole store unwritable.
     return writeFileAtomically(

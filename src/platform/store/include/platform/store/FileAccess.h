@@ -11,7 +11,8 @@ namespace platform {
 // Replaces the file at `path` so that a reader (or the next start after a crash) sees
 // either the complete old content or the complete new one: the bytes go to a temporary
 // file in the same folder, are flushed to disk, and the temporary file is renamed over
-// the old one. Creates the folder if needed. False (and a log line) on failure.
+// the old one. Creates the folder if needed. A `path` that is a symbolic link stays one:
+// the file it points to is replaced. False (and a log line) on failure.
 bool writeFileAtomically(const std::string& path, const std::vector<uint8_t>& bytes);
 bool writeFileAtomically(const std::string& path, const std::string& bytes);
 
@@ -20,6 +21,10 @@ std::optional<std::vector<uint8_t>> readWholeFile(const std::string& path,
                                                   size_t maxBytes = 256u << 20);
 
 bool fileExists(const std::string& path);
+
+// Deletes the temporary files that interrupted atomic writes of `path` left beside it
+// (a write killed before its rename). Files a live write still holds are kept.
+void removeStaleTemporaryFiles(const std::string& path);
 
 // Tests only: while set, atomic writes stop just before the rename, as a crash at that
 // moment would (the temporary file is left behind, the old file untouched), and report

@@ -23,7 +23,7 @@ public:
 
     // A store kept in `filePath`. A file that cannot be read or parsed is reported once in
     // the log and moved aside (".corrupt" added to its name) so nothing is lost; the store
-    // then starts empty.
+    // then starts empty. Temporary files left by an interrupted earlier write are removed.
     explicit UserDefaults(std::string filePath);
 
     // Numbers convert between integer, double and boolean as stored; strings read only
@@ -54,6 +54,9 @@ private:
     std::string filePath_;
     mutable std::mutex mutex_;
     std::map<std::string, Value> values_;
+    // Values of kinds the game never writes (arrays, objects, null), kept as their JSON text
+    // so that rewriting the store does not lose what someone else put there.
+    std::map<std::string, std::string> otherKinds_;
 };
 
 }  // namespace platform
