@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 #include <filesystem>
+#include <fstream>
+#include <limits>
 #include <memory>
 #include <set>
 #include <string>
@@ -193,6 +195,40 @@ TEST_F(UtilsTest, EveryUpdateIsOnDiskAtOnce) {
     simulateRestart();
     EXPECT_TRUE(Utils::userHasLeftReview());
     EXPECT_EQ(Utils::dateOfFirstUse(), 0.0);  // written by the first launch only
+}
+
+TEST_F(UtilsTest, StoredCountsOutOfRangeOrOfTheWrongKindReadAsTheNearestCountAndNeverOverflow) {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    struct Case {
+        const char* stored;  // the JSON text of the stored start count
+        int read;
+        int afterLaunch;
+    };
+    const Case cases[] = {
+        {"9223372036854775807", kMax, kMax},
+        {"18446744073709551615", kMax, kMax},
+        {"2147483648", kMax, kMax},
+        {"2147483646", kMax - 1, kMax},
+        {"-5", 0, 1},
+        {"-9223372036854775808", 0, 1},
+        {"3.7", 3, 4},
+        {"1e300", kMax, kMax},
+        {"-1e300", 0, 1},
+        {"\"seven\"", 0, 1},
+        {"true", 1, 2},
+        {"[4]", 0, 1},
+    };
+    const fs::path file = fs::path(platform::Folders::settingsFolder()) / "defaults.json";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        fs::create_directories(file.parent_path());
+        std::ofstream(file) << "{\"nrOfTimesAppStarted\": " << c.stored << "}";
+        simulateRestart();
+        EXPECT_EQ(Utils::nrOfTimesAppStarted(), c.read);
+        Utils::setNrOfTimesAppStarted();
+        simulateRestart();
+        EXPECT_EQ(Utils::nrOfTimesAppStarted(), c.afterLaunch);
+    }
 }
 
 TEST_F(UtilsTest, SharedInstanceIsOneObjectEvenWhenFirstAskedConcurrently) {

@@ -1,6 +1,8 @@
 #include "game/shell/Utils.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <mutex>
 #include <utility>
 
@@ -18,14 +20,20 @@ platform::UserDefaults& store() {
     return platform::UserDefaults::standardUserDefaults();
 }
 
+// A count as stored, brought into the range a count can have: a negative or wrongly typed
+// value reads as 0 and one beyond what an int holds as the largest int, so that neither
+// the reading nor the next increase can overflow.
 int readCount(const char* key) {
-    return static_cast<int>(store().integerForKey(key));
+    return static_cast<int>(
+        std::clamp<int64_t>(store().integerForKey(key), 0, std::numeric_limits<int>::max()));
 }
 
-// Read, add one, write, synchronise.
+// Read, add one (stopping at the largest count), write, synchronise.
 void increaseCount(const char* key) {
     platform::UserDefaults& defaults = store();
-    defaults.setInteger(defaults.integerForKey(key) + 1, key);
+    int count = readCount(key);
+    if (count < std::numeric_limits<int>::max()) ++count;
+    defaults.setInteger(count, key);
     defaults.synchronize();
 }
 
