@@ -180,6 +180,31 @@ TEST_F(InterfaceFileTest, UnknownOutletsWrongClassesAndUnsafeNamesAreReportedAnd
         EXPECT_EQ(line.rfind("Interface Odd: ", 0), 0u) << line;
 }
 
+TEST_F(InterfaceFileTest, NumbersBeyondTheirTypeAreReportedAndTheRestOfTheElementStays) {
+    write("Huge", R"({"subviews": [
+        {"class": "View", "tag": 1e300, "alpha": 0.5},
+        {"class": "View", "tag": -3e9},
+        {"class": "View", "tag": 7, "frame": [1, 2, 1e300, 4]},
+        {"class": "View", "tag": 8, "alpha": -1e39},
+        {"class": "TextField", "tag": 9, "fontSize": 1e300, "textColor": [1, 1e300, 0, 1]},
+        {"class": "Button", "tag": 10, "actions": [{"action": "pressed", "events": 4294967297}]}
+    ]})");
+    auto controller = std::make_shared<MenuController>("Huge");
+    const auto& views = controller->view()->subviews();
+    ASSERT_EQ(views.size(), 6u);
+    EXPECT_EQ(views[0]->tag(), 0);
+    EXPECT_FLOAT_EQ(views[0]->alpha(), 0.5f);
+    EXPECT_EQ(views[1]->tag(), 0);
+    EXPECT_EQ(views[2]->tag(), 7);
+    EXPECT_EQ(views[2]->frame(), Rect{});
+    EXPECT_FLOAT_EQ(views[3]->alpha(), 1.0f);
+    EXPECT_EQ(views[4]->tag(), 9);
+    EXPECT_EQ(views[5]->tag(), 10);
+    EXPECT_EQ(logLines.size(), 7u);
+    for (const auto& line : logLines)
+        EXPECT_EQ(line.rfind("Interface Huge: ", 0), 0u) << line;
+}
+
 TEST_F(InterfaceFileTest, AMissingOrBrokenFileGivesAnEmptyScreenSizedView) {
     write("Broken", "{\"class\": \"View\", ");
     for (const char* name : {"Broken", "Absent", "../ui/Menu"}) {

@@ -1,6 +1,8 @@
 #include "platform/ui/InterfaceFile.h"
 
+#include <cmath>
 #include <fstream>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <utility>
@@ -101,20 +103,51 @@ private:
         return it->get<double>();
     }
 
+    // A number that must fit a float (sizes, positions, alpha, colours); one beyond it is
+    // reported and ignored, as converting it would be undefined.
+    std::optional<float> floatNumber(const json& node, const char* key) const {
+        auto value = number(node, key);
+        if (!value) return std::nullopt;
+        if (!fitsFloat(*value)) {
+            warn(std::string("\"") + key + "\" is out of range");
+            return std::nullopt;
+        }
+        return static_cast<float>(*value);
+    }
+
+    std::optional<int> intNumber(const json& node, const char* key) const {
+        auto value = number(node, key);
+        if (!value) return std::nullopt;
+        if (!(*value >= std::numeric_limits<int>::min() &&
+              *value <= std::numeric_limits<int>::max())) {
+            warn(std::string("\"") + key + "\" is out of range");
+            return std::nullopt;
+        }
+        return static_cast<int>(*value);
+    }
+
+    static bool fitsFloat(double value) {
+        return std::isfinite(value) && std::fabs(value) <= std::numeric_limits<float>::max();
+    }
+
     static std::optional<bool> boolean(const json& node, const char* key) {
         auto it = node.find(key);
         if (it == node.end() || !it->is_boolean()) return std::nullopt;
         return it->get<bool>();
     }
 
-    static std::optional<std::vector<float>> numbers(const json& node, const char* key,
-                                                     std::size_t count) {
+    std::optional<std::vector<float>> numbers(const json& node, const char* key,
+                                              std::size_t count) const {
         auto it = node.find(key);
         if (it == node.end() || !it->is_array() || it->size() != count) return std::nullopt;
         std::vector<float> values;
         for (const auto& v : *it) {
             if (!v.is_number()) return std::nullopt;
-            values.push_back(v.get<float>());
+            if (!fitsFloat(v.get<double>())) {
+                warn(std::string("\"") + key + "\" is out of range");
+                return std::nullopt;
+            }
+            values.push_back(static_cast<float>(v.get<double>()));
         }
         return values;
     }
@@ -153,7 +186,7 @@ private:
         if (cls == "TextField") {
             auto field = std::make_shared<TextField>();
             field->setText(string(node, "text", ""));
-            if (auto size = number(node, "fontSize")) field->setFontSize(static_cast<float>(*size));
+            if (auto size = floatNumber(node, "fontSize")) field->setFontSize(*size);
             if (auto c = numbers(node, "textColor", 4)) {
                 field->setTextColor({(*c)[0], (*c)[1], (*c)[2], (*c)[3]});
             }
@@ -166,10 +199,10 @@ private:
         return std::make_shared<View>();
     }
 
-    static void applyCommon(View& view, const json& node) {
+    void applyCommon(View& view, const json& node) const {
         if (auto f = numbers(node, "frame", 4)) view.setFrame({(*f)[0], (*f)[1], (*f)[2], (*f)[3]});
-        if (auto tag = number(node, "tag")) view.setTag(static_cast<int>(*tag));
-        if (auto alpha = number(node, "alpha")) view.setAlpha(static_cast<float>(*alpha));
+        if (auto tag = intNumber(node, "tag")) view.setTag(*tag);
+        if (auto alpha = floatNumber(node, "alpha")) view.setAlpha(*alpha);
         if (auto hidden = boolean(node, "hidden")) view.setHidden(*hidden);
         if (auto on = boolean(node, "userInteraction")) view.setUserInteractionEnabled(*on);
         if (auto on = boolean(node, "multipleTouch")) view.setMultipleTouchEnabled(*on);
@@ -204,8 +237,9 @@ private:
         const json list = it->is_array() ? *it : json::array({*it});
         uint32_t mask = 0;
         for (const auto& event : list) {
-            if (event.is_number_unsigned()) {
-                mask |= event.get<uint32_t>();
+            if (event.is_number_unsigned() &&
+                event.get<uint64_t>() <= std::numeric_limits<uint32_t>::max()) {
+                mask |= static_cast<uint32_t>(event.get<uint64_t>());
                 continue;
             }
             bool known = false;
