@@ -8,6 +8,7 @@
 
 #include <zlib.h>
 
+#include "platform/core/Log.h"
 #include "platform/media/ImageLoading.h"
 #include "platform/store/FileAccess.h"
 #include "platform/store/Folders.h"
@@ -127,11 +128,40 @@ TEST_F(ImageFiles, ContentsOfFileReadsTheFileAgainOnEveryCall) {
     EXPECT_EQ(second->width(), 3);
 }
 
-TEST_F(ImageFiles, MissingFileFolderOrUndecodableFileGivesNull) {
+TEST_F(ImageFiles, MissingFileFolderOrUndecodableFileGivesNullAndOnlyABrokenFileIsLogged) {
+    std::vector<std::string> lines;
+    Log::setEchoToStderr(false);
+    int observer = Log::addObserver([&](const std::string& line) { lines.push_back(line); });
+
     EXPECT_FALSE(imageWithContentsOfFile((folder_ / "absent.png").string()));
     EXPECT_FALSE(imageWithContentsOfFile(folder_.string()));
-    EXPECT_FALSE(imageWithContentsOfFile(write("empty.png", {})));
-    EXPECT_FALSE(imageWithContentsOfFile(write("text.png", {'h', 'e', 'l', 'l', 'o'})));
+    EXPECT_TRUE(lines.empty());  // nothing there is not a fault
+
+    std::vector<uint8_t> good = encodePNG(*gradient(16, 16));
+    struct Case {
+        const char* file;
+        std::vector<uint8_t> bytes;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"empty.png", {}, "empty"},
+        {"text.png", {'h', 'e', 'l', 'l', 'o'}, ""},
+        {"truncated.png", std::vector<uint8_t>(good.begin(), good.begin() + good.size() / 2), ""},
+        {"huge.png", blankPNG(20000, 20000), "20000x20000"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        lines.clear();
+        EXPECT_FALSE(imageWithContentsOfFile(write(c.file, c.bytes)));
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(lines[0].rfind("Cannot load picture ", 0), 0u) << lines[0];
+        EXPECT_NE(lines[0].find(c.file), std::string::npos) << lines[0];
+        EXPECT_NE(lines[0].find(c.reason), std::string::npos) << lines[0];
+        EXPECT_GT(lines[0].size(), std::string("Cannot load picture : ").size() +
+                                       (folder_ / c.file).string().size());
+    }
+    Log::removeObserver(observer);
+    Log::setEchoToStderr(true);
 }
 
 TEST_F(ImageFiles, NamedPicturesComeFromTheResourceFolderAndAreCached) {

@@ -7,6 +7,7 @@
 #include <mutex>
 #include <unordered_map>
 
+#include "platform/core/Log.h"
 #include "platform/store/FileAccess.h"
 #include "platform/store/Folders.h"
 #include "platform/store/Paths.h"
@@ -20,25 +21,35 @@ constexpr uint64_t kMaxPixels = 64ull * 1000 * 1000;
 // PNG files are never near this; reading stops here so a stray huge file cannot exhaust memory.
 constexpr size_t kMaxFileBytes = 512u << 20;
 
-ImagePtr decodePNG(const uint8_t* bytes, size_t size, std::string name) {
-    if (size == 0) return nullptr;
+// Decodes PNG bytes; on failure null, with the reason in `why` when asked for.
+ImagePtr decodePNG(const uint8_t* bytes, size_t size, std::string name,
+                   std::string* why = nullptr) {
+    auto fail = [why](std::string reason) -> ImagePtr {
+        if (why) *why = std::move(reason);
+        return nullptr;
+    };
+    if (size == 0) return fail("the file is empty");
     png_image png;
     std::memset(&png, 0, sizeof png);
     png.version = PNG_IMAGE_VERSION;
     if (!png_image_begin_read_from_memory(&png, bytes, size)) {
+        std::string reason = png.message;
         png_image_free(&png);
-        return nullptr;
+        return fail(reason);
     }
     uint64_t pixelCount = static_cast<uint64_t>(png.width) * png.height;
     if (png.width == 0 || png.height == 0 || pixelCount > kMaxPixels) {
+        std::string reason = "its size " + std::to_string(png.width) + "x" +
+                             std::to_string(png.height) + " is beyond what a picture may have";
         png_image_free(&png);
-        return nullptr;
+        return fail(reason);
     }
     png.format = PNG_FORMAT_RGBA;
     std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(png));
     if (!png_image_finish_read(&png, nullptr, pixels.data(), 0, nullptr)) {
+        std::string reason = png.message;
         png_image_free(&png);
-        return nullptr;
+        return fail(reason);
     }
     return Image::fromPixels(static_cast<int>(png.width), static_cast<int>(png.height),
                              std::move(pixels), std::move(name));
@@ -87,9 +98,18 @@ NamedImageCache& namedImageCache() {
 }  // namespace
 
 ImagePtr imageWithContentsOfFile(const std::string& path) {
+    // A missing file is an expected answer (nil, nothing shown); a file that is there but
+    // cannot be read or decoded is a fault worth a line in the log.
+    if (!fileExists(path)) return nullptr;
     auto bytes = readWholeFile(path, kMaxFileBytes);
-    if (!bytes) return nullptr;
-    return decodePNG(bytes->data(), bytes->size(), baseName(path));
+    if (!bytes) {
+        Log::format("Cannot load picture %s: it cannot be read or is too large", path.c_str());
+        return nullptr;
+    }
+    std::string why;
+    ImagePtr image = decodePNG(bytes->data(), bytes->size(), baseName(path), &why);
+    if (!image) Log::format("Cannot load picture %s: %s", path.c_str(), why.c_str());
+    return image;
 }
 
 ImagePtr imageNamed(const std::string& name) {
