@@ -304,6 +304,13 @@ void solve(BoardHarness& harness, GamePlayViewController_IP& board) {
         harness.drag(centerOf(piece->frame()), centerOf(piece->correctPosition()));
 }
 
+// Lets the character's finale play to its end and the big back button fade in.
+void runUntilTheFinaleHasEnded(BoardHarness& harness, GamePlayViewController_IP& board) {
+    for (int i = 0; i < 20 * 60 && board.bigBackbutton()->superview() == nullptr; ++i)
+        harness.step();
+    harness.runFor(0.8 + 0.05);
+}
+
 TEST(BoardCompletionTest, TheLastSnapShowsTheCharacterAndLiftingTheFingerDoesNotBounce) {
     BoardHarness harness(DeviceClass::iPhone);
     GamePlayViewController_IP& board = harness.open(2);
@@ -315,8 +322,9 @@ TEST(BoardCompletionTest, TheLastSnapShowsTheCharacterAndLiftingTheFingerDoesNot
     EXPECT_EQ(harness.soundsNamed("bounce4.mp3"), 0);
     EXPECT_EQ(harness.soundsNamed("correctpiece1.mp3"), 4);
 
-    // The end: success sound once, the big back button fades in over 0.8 s.
-    harness.runFor(0.5 + 0.8 + 0.1);
+    // After the finale: success sound once, the big back button fades in over 0.8 s.
+    EXPECT_EQ(board.bigBackbutton()->superview(), nullptr);
+    runUntilTheFinaleHasEnded(harness, board);
     EXPECT_EQ(harness.soundsNamed("success_applauds.mp3"), 1);
     EXPECT_EQ(board.bigBackbutton()->alpha(), 1.0f);
     EXPECT_EQ(board.backButton()->alpha(), 0.0f);
@@ -470,8 +478,9 @@ TEST_P(EveryBoardTest, LoosePiecesLieOnScreenAndDraggingEachHomeSolvesIt) {
     EXPECT_EQ(board.completedImagesArray().size(), board.imagesArray().size());
     EXPECT_EQ(board.mainPuzzleImage()->image()->name(),
               jigsy::character::fullColourImage(catalogue));
-    harness.runFor(2);
+    runUntilTheFinaleHasEnded(harness, board);
     EXPECT_EQ(board.bigBackbutton()->alpha(), 1.0f);
+    EXPECT_EQ(board.bigBackbutton()->superview(), board.view().get());
 }
 
 INSTANTIATE_TEST_SUITE_P(AllPuzzles, EveryBoardTest,

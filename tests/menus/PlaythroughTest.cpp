@@ -118,7 +118,9 @@ TEST_P(PlaythroughTest, SolvesThePuzzleFromLaunchAndComesBack) {
     ASSERT_GT(tap.x, 0);
     ASSERT_LT(tap.x, device.width);
 
-    script += "tap " + at(tap) + "\nwait 0.5\n" + solveScript(p) + "wait 3\n" + dumpLine("solved");
+    // A character plays its finale before the big back button comes; a scene's reward starts.
+    const std::string untilSolved = p.type == 1 ? "wait 12\n" : "wait 3\n";
+    script += "tap " + at(tap) + "\nwait 0.5\n" + solveScript(p) + untilSolved + dumpLine("solved");
     GameRun solved = run(script);
     json board = dump("solved");
     const std::string boardClass =

@@ -36,7 +36,6 @@ void GamePlayViewController::initPuzzle() {
     if (p.restingX[Screen::Tablet])
         mainPuzzleImageWhenBigBackbuttonCords_ = {static_cast<float>(*p.restingX[Screen::Tablet]),
                                                   mainPuzzleImage_->center().y};
-    if (golfballGrass_) golfballGrass_->setCenter(point(character::kGolfballGrassCentre.tablet));
     if (mainPuzzleImageWhenBigBackbuttonCords_ == platform::Point{0, 0})
         mainPuzzleImageWhenBigBackbuttonCords_ = mainPuzzleImage_->center();
 }

@@ -20,15 +20,12 @@ namespace {
 using character::CharacterBoardRules;
 using character::Screen;
 
-constexpr int kFinaleSpriteTag = 1;
 constexpr double kTickInterval = 1.0 / 30.0;
 constexpr double kFlyBackDuration = 0.38;
 constexpr double kShowAnimationDelay = 0.5;
-constexpr double kEndAnimationDuration = 0.8;
+constexpr double kBigBackButtonFadeDuration = 0.8;
 constexpr double kMenuMusicDelay = 0.3;
 constexpr float kLeavingClickVolume = 0.9f;
-constexpr int kDefaultFinaleInterval = 15;
-constexpr int kGolfballFinaleState = 10;
 
 // Resizes a view to `size` around its present centre.
 void resizeKeepingCenter(platform::View& view, platform::Size size) {
@@ -121,22 +118,6 @@ void GamePlayViewController_IP::initPuzzle() {
     initFinale();
     mainPuzzleImage_->setSpriteInterval(p.spriteInterval);
     successSound_ = std::string(p.successSound);
-    if (p.number == character::kGolfballPuzzle) {
-        mainPuzzleImage_->setDoAnimationOnlyOnce(true);
-        mainPuzzleImage_->setSpeed(0);
-        mainPuzzleImage_->setState(kGolfballFinaleState);
-    }
-    if (p.number == 4 || p.number == character::kGolfballPuzzle) {
-        const std::string overlay = "2_puzzle" + std::to_string(p.number) + "_cutout.png";
-        cutOutScene_ = std::make_shared<platform::ImageView>(Utils::loadDeviceBg(overlay));
-        cutOutScene_->setFrame({0, 0, static_cast<float>(Globals::screenWidth()),
-                                static_cast<float>(Globals::screenHeight())});
-    }
-    if (p.number == character::kGolfballPuzzle) {
-        golfballGrass_ = std::make_shared<SpriteImageView>(Utils::load("2_puzzle12_grass.png"));
-        golfballGrass_->setFrame({{0, 0}, imageSize(golfballGrass_->image(), deviceScaleFactor_)});
-        golfballGrass_->setCenter(point(character::kGolfballGrassCentre[phone]));
-    }
     const res::BackButtonFace* face = res::backButtonFace(std::string(p.backButtonColour));
     initBackbutton(face ? Utils::load(face->smallFace) : nullptr);
     initBigBackbuttonWithName(face ? face->bigFace : "", point(p.bigBackButtonCentre[phone]));
@@ -234,7 +215,7 @@ void GamePlayViewController_IP::initBigBackbuttonWithName(const std::string& nam
 
 void GamePlayViewController_IP::fadeOutBigBackButton() {
     platform::ViewAnimation::begin("fadeOutBigBackButton");
-    platform::ViewAnimation::setDuration(kEndAnimationDuration);
+    platform::ViewAnimation::setDuration(kBigBackButtonFadeDuration);
     platform::ViewAnimation::setBeginsFromCurrentState(true);
     bigBackbutton_->setAlpha(0);
     platform::ViewAnimation::commit();
@@ -246,6 +227,7 @@ void GamePlayViewController_IP::backButtonAction() {
     if (puzzleSolved_) playSoundUsingNewAudioPlayer(res::kButtonClick, kLeavingClickVolume);
     if (theAudioPlayer_ && theAudioPlayer_->isPlaying()) theAudioPlayer_->stop();
     if (mainPuzzleImage_) mainPuzzleImage_->setShouldAnimate(false);
+    if (finale_) finale_->freeze();
     platform::RunLoop::main().cancelPerformRequests(lifetimeTarget());
     if (timer_) timer_->invalidate();
     if (mainPuzzleImage_) mainPuzzleImage_->setAnimationArray({});
@@ -386,61 +368,59 @@ void GamePlayViewController_IP::completeImagePuzzle() {
 // --- Finale ---
 
 void GamePlayViewController_IP::initAnimationSprite() {
-    mainPuzzleImage_->initSprite();
-    mainPuzzleImage_->setSpeed(0);
-    mainPuzzleImage_->setDoAnimationOnlyOnce(true);
-    mainPuzzleImage_->setSpriteInterval(kDefaultFinaleInterval);
-    mainPuzzleImage_->setShouldAnimate(false);
-    mainPuzzleImage_->setImageTag(kFinaleSpriteTag);
-    mainPuzzleImage_->setDelegate(
-        std::shared_ptr<SpriteImageViewDelegate>(shared_from_this(), this));
+    finale_ = std::make_unique<character::CharacterFinalePlayer>(*this, puzzle(), screen(),
+                                                                 deviceScaleFactor_);
+    finale_->initAnimationSprite();
+}
+
+void GamePlayViewController_IP::initFinale() {
+    finale_->initFinale();
 }
 
 void GamePlayViewController_IP::showAnimation() {
-    moveAnimationObjectAndStartAnimation();
+    finale_->showAnimation();
 }
 
 void GamePlayViewController_IP::moveAnimationObjectAndStartAnimation() {
-    startAnimation();
+    finale_->moveAnimationObjectAndStartAnimation();
 }
 
 void GamePlayViewController_IP::startAnimation() {
-    if (mainPuzzleImage_->animationArray().empty()) {
-        animationFinished(kFinaleSpriteTag);
-        return;
-    }
-    mainPuzzleImage_->setCurrentSpriteIdx(0);
-    mainPuzzleImage_->setFrameCounter(0);
-    mainPuzzleImage_->setShouldAnimate(true);
+    finale_->startAnimation();
 }
 
-void GamePlayViewController_IP::animationFinished(int) {
-    platform::RunLoop::main().performAfterDelay(
-        lifetimeTarget(), [this] { doOnAnimationFinished(); }, 0);
+void GamePlayViewController_IP::willUpdateSprite(int imageTag) {
+    if (finale_) finale_->willUpdateSprite(imageTag);
+}
+
+void GamePlayViewController_IP::animationFinished(int imageTag) {
+    if (finale_) finale_->animationFinished(imageTag);
 }
 
 void GamePlayViewController_IP::doOnAnimationFinished() {
-    const character::CharacterPuzzle& p = puzzle();
-    if (!hasAnimationBeenShown_ && p.number != character::kGolfballPuzzle) {
-        playSound(successSound_, CharacterBoardRules::successVolume(successSound_));
-        hasAnimationBeenShown_ = true;
-    }
-    view()->insertSubviewBelow(bigBackbutton_, mainPuzzleImage_.get());
-    platform::ViewAnimation::begin("bigBackButton");
-    platform::ViewAnimation::setDuration(kEndAnimationDuration);
-    platform::ViewAnimation::setDelegate(
-        lifetimeTarget(), [this](const std::string&, bool) { mainPuzzleImageDidFinishMoving(); });
-    if (backButton_) backButton_->setAlpha(0);
-    bigBackbutton_->setAlpha(1);
-    if (p.slidesAfterFinale)
-        mainPuzzleImage_->setCenter(
-            {mainPuzzleImageWhenBigBackbuttonCords_.x, mainPuzzleImage_->center().y});
-    platform::ViewAnimation::commit();
+    finale_->doOnAnimationFinished();
 }
 
 void GamePlayViewController_IP::mainPuzzleImageDidFinishMoving() {
-    if (puzzleNumber_ != character::kGolfballPuzzle)
-        mainPuzzleImage_->setUserInteractionEnabled(true);
+    finale_->mainPuzzleImageDidFinishMoving();
+}
+
+void GamePlayViewController_IP::getImageTag(int imageTag) {
+    // Taps replay a finished character only.
+    if (finale_ && puzzleSolved_) finale_->getImageTag(imageTag);
+}
+
+character::FinaleStage GamePlayViewController_IP::finaleStage() {
+    return {view(),      mainPuzzleImage_, background_,
+            backButton_, bigBackbutton_,   mainPuzzleImageWhenBigBackbuttonCords_};
+}
+
+void GamePlayViewController_IP::stopCurrentSound() {
+    if (theAudioPlayer_ && theAudioPlayer_->isPlaying()) theAudioPlayer_->stop();
+}
+
+std::weak_ptr<SpriteImageViewDelegate> GamePlayViewController_IP::finaleSpriteDelegate() {
+    return std::shared_ptr<SpriteImageViewDelegate>(shared_from_this(), this);
 }
 
 // --- The tick ---
@@ -454,14 +434,12 @@ void GamePlayViewController_IP::onTimer() {
         else
             doDefaultAnimationOnTimer();
     }
-    if (windowCrack_ && windowCrack_->shouldAnimate())
-        windowCrack_->updateViewDoTransform(false, true);
-    if (carShine_ && carShine_->shouldAnimate()) carShine_->updateViewDoTransform(false, true);
+    if (finale_) finale_->doPropsOnTimer();
     if (starBurst_) starBurst_->onTimer();
 }
 
 void GamePlayViewController_IP::doGolfballOnTimer() {
-    mainPuzzleImage_->updateViewDoTransform(false, true);
+    finale_->doGolfballOnTimer();
 }
 
 void GamePlayViewController_IP::doDeerAnimationOnTimer() {

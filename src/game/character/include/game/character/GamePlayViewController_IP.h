@@ -7,6 +7,7 @@
 
 #include "game/board/GamePlayViewControllerDelegate.h"
 #include "game/character/CharacterCatalogue.h"
+#include "game/character/CharacterFinalePlayer.h"
 #include "game/character/CorrectPieceStarBurst.h"
 #include "game/sprites/PuzzlePiece.h"
 #include "game/sprites/SpriteImageView.h"
@@ -26,7 +27,9 @@ namespace jigsy {
 // let go elsewhere flies back; the last piece turns the silhouette into the full-colour
 // character, after which the big back button fades in. The iPad subclass changes only
 // layout values.
-class GamePlayViewController_IP : public platform::ViewController, public SpriteImageViewDelegate {
+class GamePlayViewController_IP : public platform::ViewController,
+                                  public SpriteImageViewDelegate,
+                                  public character::FinaleBoard {
 public:
     // `interfaceName`: "GamePlayViewController_IP" on a 480-point phone,
     // "GamePlayViewController_iphone5" on a 568-point phone.
@@ -52,8 +55,10 @@ public:
     void touchesEnded(const platform::TouchSet& touches,
                       const platform::TouchEvent& event) override;
 
-    // The finale sprite reports here (tag 1).
+    // The finale sprite reports here (tag 1): its frames, its end and taps on it.
+    void willUpdateSprite(int imageTag) override;
     void animationFinished(int imageTag) override;
+    void getImageTag(int imageTag) override;
 
     // Leaves the board (either back button).
     void backButtonAction();
@@ -70,7 +75,7 @@ public:
     bool isImageHold() const { return isImageHold_ != 0; }
     bool puzzleSolved() const { return puzzleSolved_; }
     bool isLoading() const { return loading_; }
-    bool hasAnimationBeenShown() const { return hasAnimationBeenShown_; }
+    bool hasAnimationBeenShown() const { return finale_ && finale_->hasAnimationBeenShown(); }
     const std::string& successSound() const { return successSound_; }
     platform::Rect lastRectPosition() const { return lastRectPosition_; }
     platform::Point mainPuzzleImageWhenBigBackbuttonCords() const {
@@ -80,8 +85,13 @@ public:
     const std::shared_ptr<platform::ImageView>& background() const { return background_; }
     const std::shared_ptr<UIBackButton>& backButton() const { return backButton_; }
     const std::shared_ptr<platform::Button>& bigBackbutton() const { return bigBackbutton_; }
-    const std::shared_ptr<platform::ImageView>& cutOutScene() const { return cutOutScene_; }
-    const std::shared_ptr<SpriteImageView>& golfballGrass() const { return golfballGrass_; }
+    // The character's finale; none for a puzzle number the catalogue does not know.
+    const character::CharacterFinalePlayer* finale() const { return finale_.get(); }
+    std::shared_ptr<platform::ImageView> cutOutScene() const { return prop(&Props::cutOutScene); }
+    std::shared_ptr<SpriteImageView> golfballGrass() const { return prop(&Props::golfballGrass); }
+    std::shared_ptr<SpriteImageView> windowCrack() const { return prop(&Props::windowCrack); }
+    std::shared_ptr<SpriteImageView> carShine() const { return prop(&Props::carShine); }
+    std::shared_ptr<SpriteImageView> washedCar() const { return prop(&Props::washedCar); }
     const std::vector<PuzzlePiecePtr>& imagesArray() const { return imagesArray_; }
     const std::vector<PuzzlePiecePtr>& completedImagesArray() const {
         return completedImagesArray_;
@@ -124,7 +134,7 @@ protected:
     // Extra divisor of the small back button's size, besides the device scale factor.
     virtual float backButtonScaleExtraFactor() const;
     virtual void initBigBackbuttonWithName(const std::string& name, platform::Point center);
-    void fadeOutBigBackButton();
+    void fadeOutBigBackButton() override;
     void startMenuMusic();
 
     // --- Placing and completion ---
@@ -132,30 +142,34 @@ protected:
     void completeImagePuzzle();
     void setPuzzleSolved() { puzzleSolved_ = true; }
 
-    // --- Finale (the character finales extend these) ---
+    // --- Finale (played by the character's finale player) ---
     // Prepares mainPuzzleImage as the play-once finale sprite (tag 1, this controller as
-    // its delegate); its frame list comes from the character's finale set-up.
+    // its delegate).
     void initAnimationSprite();
-    // The character's finale set-up: frame lists and props. Characters without a finale
-    // of their own have none.
-    virtual void initFinale() {}
+    // The character's frame list and the props its finale uses.
+    void initFinale();
     // Half a second after the last piece: adds the props, then glides and starts.
-    virtual void showAnimation();
-    virtual void moveAnimationObjectAndStartAnimation();
-    // Starts the finale frames; a character without frames has finished at once.
+    void showAnimation();
+    void moveAnimationObjectAndStartAnimation();
     void startAnimation();
     void doOnAnimationFinished();
     void mainPuzzleImageDidFinishMoving();
 
+    // --- What the finale player asks of the board ---
+    character::FinaleStage finaleStage() override;
+    void stopCurrentSound() override;
+    std::weak_ptr<SpriteImageViewDelegate> finaleSpriteDelegate() override;
+    platform::RunLoop::Target finaleTarget() const override { return lifetimeTarget(); }
+
     // --- The 1/30 s tick ---
     void onTimer();
-    virtual void doGolfballOnTimer();
+    void doGolfballOnTimer();
     void doDeerAnimationOnTimer();
     void doDefaultAnimationOnTimer();
 
     // --- Sounds ---
-    void playSound(const std::string& name, float volume = 1.0f);
-    void playSoundUsingNewAudioPlayer(const std::string& name, float volume = 1.0f);
+    void playSound(const std::string& name, float volume = 1.0f) override;
+    void playSoundUsingNewAudioPlayer(const std::string& name, float volume = 1.0f) override;
 
     // Layout values set at view load (and by the iPad subclass).
     float deviceScaleFactor_ = 2.0f;
@@ -177,21 +191,22 @@ protected:
     bool puzzleSolved_ = false;
     std::string successSound_;
     std::shared_ptr<platform::Timer> timer_;
-    std::shared_ptr<platform::ImageView> cutOutScene_;
     float holeScaleFact_ = 1.0f;
-    std::shared_ptr<SpriteImageView> windowCrack_;
-    std::shared_ptr<SpriteImageView> carShine_;
-    std::shared_ptr<SpriteImageView> washedCar_;
-    std::shared_ptr<SpriteImageView> golfballGrass_;
+    std::unique_ptr<character::CharacterFinalePlayer> finale_;
     std::unique_ptr<character::CorrectPieceStarBurst> starBurst_;
     platform::Point mainPuzzleImageWhenBigBackbuttonCords_;
     std::shared_ptr<platform::Button> bigBackbutton_;
-    bool hasAnimationBeenShown_ = false;
     int puzzleIndex_ = 0;
     std::weak_ptr<GamePlayViewControllerDelegate> delegate_;
     bool loading_ = false;
 
 private:
+    using Props = character::FinaleProps;
+    template <typename T>
+    T prop(T Props::*member) const {
+        return finale_ ? finale_->props().*member : T{};
+    }
+
     // Set once the board is left, so a second tap of a back button does nothing.
     bool hasLeft_ = false;
 };
