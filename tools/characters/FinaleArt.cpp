@@ -34,6 +34,7 @@ std::vector<EditedFrame> parseFrames(const nlohmann::json& data) {
     if (!data.contains("frames")) return frames;
     for (const auto& entry : data.at("frames")) {
         EditedFrame frame{entry.at("frame").get<int>(), {}};
+        if (frame.number < 0) throw std::runtime_error("a frame number is never negative");
         for (const std::string& pose : names(entry, "poses")) {
             const auto found = poses.find(pose);
             if (found == poses.end())
@@ -196,6 +197,8 @@ std::vector<fs::path> drawFinale(const CharacterPuzzle& puzzle, const fs::path& 
     std::vector<fs::path> files;
     for (const EditedFrame& frame : sheet.frames) {
         const std::string name = finaleFrameImage(puzzle, frame.number);
+        // Frame 1 is the full-colour picture the pieces are cut from: never redrawn.
+        if (frame.number <= 1) throw std::runtime_error(name + " is the character's picture");
         artkit::Raster picture;
         try {
             picture = drawFrame(character, frame, width, height);
