@@ -47,13 +47,13 @@ void resizeKeepingCenter(platform::View& view, platform::Size size) {
 }  // namespace
 
 GamePlayLocationViewController_IP::GamePlayLocationViewController_IP(std::string interfaceName)
-    : ViewController(std::move(interfaceName)) {
+    : ViewController(std::move(interfaceName)), reward_(SceneReward::create(*this)) {
     bindOutlet("mainPuzzleImage", mainPuzzleImage_);
     bindOutlet("menuView", menuView_);
 }
 
 GamePlayLocationViewController_IP::~GamePlayLocationViewController_IP() {
-    if (timer_) timer_->invalidate();
+    reward_->invalidateTimer();
     stopAudioThread();
     joinAudioThread();
 }
@@ -79,7 +79,6 @@ void GamePlayLocationViewController_IP::viewDidLoad() {
     pickupMargin_ = 17;
     inRewardAnimation_ = false;
     shouldUseSoundDelegate_ = false;
-    timer_.reset();
     if (!audioThread_.joinable()) {
         shouldKeepRunning_ = true;
         audioThread_ = std::thread([this] { timerStart(); });
@@ -162,13 +161,7 @@ void GamePlayLocationViewController_IP::setPlaceAndPickupMarginFromNrOfPieces() 
 }
 
 int GamePlayLocationViewController_IP::typeOfRewardFromIndex() const {
-    static constexpr int kRewards[] = {9, 3, 5, 7, 1, 6, 4, 8, 2, 7, 0, 5, 3, 9, 6, 1, 4, 5, 2};
-    if (puzzleIndex_ < 0 || puzzleIndex_ >= static_cast<int>(std::size(kRewards))) return 8;
-    const int reward = kRewards[puzzleIndex_];
-    // The firework is too heavy for the oldest devices.
-    if (reward == 7 && (Globals::isIpad1orIphone3() || Globals::isIphone4orIpad2()))
-        return puzzleIndex_ == 3 ? 4 : 6;
-    return reward;
+    return rewards::typeOfRewardFromIndex(puzzleIndex_, rewards::isOlderDevice());
 }
 
 void GamePlayLocationViewController_IP::placeRandomImages() {
@@ -253,7 +246,7 @@ void GamePlayLocationViewController_IP::backButtonAction() {
     if (hasLeft_) return;
     hasLeft_ = true;
     if (inRewardAnimation_) {
-        if (timer_) timer_->invalidate();
+        reward_->invalidateTimer();
         playSoundUsingNewAudioPlayer(res::kButtonClick, kLeavingClickVolume);
     }
     if (theAudioPlayer_ && theAudioPlayer_->isPlaying()) theAudioPlayer_->stop();
@@ -264,9 +257,7 @@ void GamePlayLocationViewController_IP::backButtonAction() {
     puzzleHoles_.clear();
     puzzlePieces_.clear();
     completedImagesArray_.clear();
-    for (SpriteImageView* sprite :
-         {rewardMainCharacter_.get(), rewardBackgroundBlink_.get(), rewardBackgroundCircle_.get()})
-        if (sprite) sprite->setAnimationArray({});
+    reward_->releaseFrames();
     stopAudioThread();
     startMenuMusic();
     if (auto* navigation = navigationController()) navigation->popViewController(true);
@@ -430,11 +421,11 @@ void GamePlayLocationViewController_IP::removeCompletedAnimation() {
     platform::ViewAnimation::begin("removeCompletedAnimation");
     platform::ViewAnimation::setDuration(kBigBackButtonFade);
     platform::ViewAnimation::setBeginsFromCurrentState(true);
-    for (platform::View* faded : {static_cast<platform::View*>(rewardMainCharacter_.get()),
-                                  static_cast<platform::View*>(rewardBackgroundBlink_.get()),
-                                  static_cast<platform::View*>(rewardBackgroundCircle_.get()),
-                                  static_cast<platform::View*>(backButton_.get()),
-                                  static_cast<platform::View*>(rewardShadeView_.get())})
+    const SceneReward& reward = *reward_;
+    for (platform::View* faded : std::initializer_list<platform::View*>{
+             reward.rewardMainCharacter().get(), reward.rewardBackgroundBlink().get(),
+             reward.rewardBackgroundCircle().get(), backButton_.get(),
+             reward.rewardShadeView().get()})
         if (faded) faded->setAlpha(0);
     bigBackbutton_->setAlpha(1);
     platform::ViewAnimation::commit();

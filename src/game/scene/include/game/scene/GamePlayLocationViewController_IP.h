@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "game/board/GamePlayLocationViewControllerDelegate.h"
+#include "game/rewards/RewardHost.h"
+#include "game/rewards/SceneReward.h"
 #include "game/scene/SceneCatalogue.h"
 #include "game/sprites/PuzzleHole.h"
 #include "game/sprites/PuzzlePiece.h"
@@ -34,7 +36,8 @@ namespace jigsy {
 // subclass changes only layout values.
 class GamePlayLocationViewController_IP : public platform::ViewController,
                                           public platform::AudioPlayerDelegate,
-                                          public SpriteImageViewDelegate {
+                                          public SpriteImageViewDelegate,
+                                          public RewardHost {
 public:
     // `interfaceName`: "GamePlayLocationViewController_IP" on a 480-point phone,
     // "GamePlayLocationViewController_iphone5" on a 568-point phone.
@@ -69,24 +72,33 @@ public:
 
     // --- Hand-over to and back from the reward ---
     // The reward has run: the big back button fades in, the reward's views fade out.
-    void removeCompletedAnimation();
+    void removeCompletedAnimation() override;
     // From now on a tap on a placed piece plays its sound again.
-    void enablePiecesSounds();
+    void enablePiecesSounds() override;
 
     // Leaves the board (either back button).
     void backButtonAction();
 
     // --- Sounds ---
     // The request player: a new request always cuts off the previous sound.
-    void playRequestedSound(const std::string& name, float volume = 1.0f);
+    void playRequestedSound(const std::string& name, float volume = 1.0f) override;
     // A one-shot player that overlaps every other sound; safe on any thread.
     static void playSoundUsingNewAudioPlayer(const std::string& name, float volume = 1.0f);
     // Starts a one-shot sound on the audio thread.
-    void playSoundOnThread(const std::string& name);
+    void playSoundOnThread(const std::string& name) override;
     // Plays a sound with its volume as a one-shot sound (what the audio thread runs).
     static void playSoundWithInfo(const SoundInfo& info);
     // Starts a one-shot sound with a volume on the audio thread.
-    void playSoundOnThread(const SoundInfo& info);
+    void playSoundOnThread(const SoundInfo& info) override;
+
+    // --- What the reward borrows from the board ---
+    platform::View& rewardView() override { return *view(); }
+    platform::RunLoop::Target rewardTarget() const override { return lifetimeTarget(); }
+    void playOneShotSound(const std::string& name, float volume) override {
+        playSoundUsingNewAudioPlayer(name, volume);
+    }
+    // The reward that follows this scene, with its sprites and clock.
+    const std::shared_ptr<SceneReward>& reward() const { return reward_; }
 
     // Hit test with margin and the snap test of the held piece.
     static bool isPointInsideRectWithMargin(const platform::Rect& rect, platform::Point point,
@@ -139,9 +151,8 @@ protected:
     void setPieceGeometry(PuzzlePiece& piece, int pieceId, PuzzleHole& hole,
                           scene::Screen screen) const;
     void initSound();
-    // The reward prepares its sprites here, before the child plays; this board alone
-    // prepares nothing.
-    virtual void initSelectedReward() {}
+    // The reward prepares its sprites here, before the child plays.
+    virtual void initSelectedReward() { reward_->initSelectedReward(typeOfReward_); }
 
     // --- Back buttons ---
     virtual void initBackbutton(platform::ImagePtr face);
@@ -151,9 +162,8 @@ protected:
     // --- Placing and completion ---
     void placeImageAtCorrectPosition(int index);
     void completeImagePuzzle();
-    // The reward begins here once the last piece's sound has ended; this board alone
-    // shows no reward.
-    virtual void startSelectedReward() {}
+    // The reward begins here once the last piece's sound has ended.
+    virtual void startSelectedReward() { reward_->startSelectedReward(); }
     // Balloon and bubble rewards enable the pieces' sounds themselves.
     bool isBalloonOrBubbleReward() const { return typeOfReward_ >= 0 && typeOfReward_ <= 6; }
 
@@ -174,7 +184,6 @@ protected:
     PuzzlePiece* touchedImage_ = nullptr;
     std::shared_ptr<platform::AudioPlayer> theAudioPlayer_;
     int nrOfPieces_ = 0;
-    std::shared_ptr<platform::Timer> timer_;
     bool inRewardAnimation_ = false;
     bool shouldUseSoundDelegate_ = false;
     int typeOfReward_ = 0;
@@ -189,11 +198,8 @@ protected:
     std::weak_ptr<GamePlayLocationViewControllerDelegate> delegate_;
     bool loading_ = false;
 
-    // The reward's views that fade out with it (none until a reward shows them).
-    std::shared_ptr<SpriteImageView> rewardMainCharacter_;
-    std::shared_ptr<SpriteImageView> rewardBackgroundBlink_;
-    std::shared_ptr<SpriteImageView> rewardBackgroundCircle_;
-    std::shared_ptr<platform::ImageView> rewardShadeView_;
+    // The reward owns its clock (the reward timer) and every view it shows.
+    std::shared_ptr<SceneReward> reward_;
 
 private:
     // The audio thread's body: its own run loop, kept alive by a 2-second timer.
