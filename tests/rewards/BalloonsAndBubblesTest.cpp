@@ -283,7 +283,8 @@ TEST(Bubbles, PoppingPlainAndFigureBubbles) {
     EXPECT_EQ(host.reward->balloonsAndBubbles().soundCounter(), 2);
 
     // A spinning figure that leaves the bottom of the screen is gone.
-    first->setCenter({300, 320 + first->frame().size.height + 1});
+    const platform::Size size = first->bounds().size;  // the turned frame is larger
+    first->setCenter({300, 320 + size.width + size.height + 1});
     crowd.doBubblesOnTimer();
     EXPECT_FALSE(first->shouldAnimate());
     EXPECT_FLOAT_EQ(first->alpha(), 0);

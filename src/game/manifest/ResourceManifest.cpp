@@ -4,6 +4,7 @@
 
 #include "game/character/CharacterResources.h"
 #include "game/resources/SharedResources.h"
+#include "game/rewards/RewardNames.h"
 #include "game/scene/SceneResources.h"
 
 namespace jigsy {
@@ -66,7 +67,7 @@ std::vector<std::string> ResourceManifest::allFiles() {
     std::vector<std::string> names;
     for (auto list : {sharedPictures(), sharedSounds(), character::characterPictures(),
                       character::characterSounds(), character::characterInterfaceFiles(),
-                      scene::sceneResources()})
+                      scene::sceneResources(), rewards::rewardPictures(), rewards::rewardSounds()})
         names.insert(names.end(), list.begin(), list.end());
     std::sort(names.begin(), names.end());
     names.erase(std::unique(names.begin(), names.end()), names.end());
