@@ -249,14 +249,22 @@ const std::map<std::string, Theme>& themes() {
          {{"#a6dcff", "#eef8ff", "#9ad47a", "#6cc04a"},
           false,
           [](std::ostringstream& s, double w, double h, double g) {
-              const double x = w * 0.12, y = g + (h - g) * 0.35;
-              s << "<ellipse cx='" << x << "' cy='" << y << "' rx='" << w * 0.03 << "' ry='"
-                << w * 0.01 << "' fill='#2f4a2a'/><path d='M" << x << ' ' << y << " V"
-                << y - w * 0.14 << "' stroke='#ffffff' stroke-width='" << w * 0.005
-                << "'/><path d='M" << x << ' ' << y - w * 0.14 << " l" << w * 0.06 << ' '
-                << w * 0.02 << " l" << -w * 0.06 << ' ' << w * 0.02 << " Z' fill='#f2474b'/>";
+              // The cup lies where the struck ball drops back in, just behind the top edge
+              // of the grass the finale lays in front of it (its top is 197.5 pixels above
+              // the bottom on the tablet, 135 on the phones).
+              const bool tablet = h == 768;
+              const double x = w * 0.42, y = h - (tablet ? 201 : 139);
+              const double rx = w * 0.05, ry = w * 0.014, pole = x + rx * 0.55;
+              s << "<ellipse cx='" << x << "' cy='" << y << "' rx='" << rx << "' ry='" << ry
+                << "' fill='#2f4a2a' stroke='#3a2544' stroke-width='4'/><path d='M" << pole << ' '
+                << y << " V" << y - w * 0.16 << "' stroke='#3a2544' stroke-width='" << w * 0.009
+                << "' stroke-linecap='round'/><path d='M" << pole << ' ' << y << " V"
+                << y - w * 0.16 << "' stroke='#ffffff' stroke-width='" << w * 0.004
+                << "'/><path d='M" << pole << ' ' << y - w * 0.16 << " l" << w * 0.065 << ' '
+                << w * 0.022 << " l" << -w * 0.065 << ' ' << w * 0.022
+                << " Z' fill='#f2474b' stroke='#3a2544' stroke-width='4' stroke-linejoin='round'/>";
               for (int i = 0; i < 3; ++i)
-                  s << "<ellipse cx='" << w * (0.4 + i * 0.22) << "' cy='"
+                  s << "<ellipse cx='" << w * (0.62 + i * 0.14) << "' cy='"
                     << g + (h - g) * (0.2 + 0.25 * (i % 2)) << "' rx='" << w * 0.07 << "' ry='"
                     << w * 0.015 << "' fill='#7cd05a'/>";
           }}},
