@@ -1,0 +1,416 @@
+// The characters' finales through the real board on the virtual clock: which frame shows
+// on which tick, which sound starts when, on which player and how loud, where the
+// character goes, and what a tap or leaving does.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "BoardTestSupport.h"
+#include "game/character/CharacterCatalogue.h"
+#include "game/character/CharacterResources.h"
+
+namespace {
+
+using jigsy::GamePlayViewController_IP;
+using jigsy::SpriteImageView;
+using jigsy::test::BoardHarness;
+using jigsy::test::centerOf;
+using platform::DeviceClass;
+using platform::Point;
+
+constexpr double kTick = 1.0 / 30.0;
+constexpr double kEps = 1e-6;
+
+struct HeardSound {
+    double t;
+    std::string file;
+    double volume;
+    bool current;  // on the board's current player, not a fresh one of its own
+};
+
+// Every sound that starts, with the player it starts on.
+class SoundLog {
+public:
+    explicit SoundLog(const std::shared_ptr<GamePlayViewController_IP>& board) : board_(board) {
+        observer_ = platform::EventLog::addObserver([this](const platform::Event& event) {
+            if (event.type != "sound.play") return;
+            const auto id = std::get<int64_t>(*event.field("player"));
+            auto board = board_.lock();
+            const bool current =
+                board && board->theAudioPlayer() && board->theAudioPlayer()->playerId() == id;
+            sounds.push_back({event.t, std::get<std::string>(*event.field("file")),
+                              std::get<double>(*event.field("volume")), current});
+        });
+    }
+    ~SoundLog() { platform::EventLog::removeObserver(observer_); }
+    SoundLog(const SoundLog&) = delete;
+    SoundLog& operator=(const SoundLog&) = delete;
+
+    std::vector<HeardSound> since(double t) const {
+        std::vector<HeardSound> out;
+        for (const HeardSound& s : sounds)
+            if (s.t > t + 1e-9) out.push_back(s);
+        return out;
+    }
+
+    std::vector<HeardSound> sounds;
+
+private:
+    std::weak_ptr<GamePlayViewController_IP> board_;
+    int observer_ = 0;
+};
+
+// Places every piece but the last; the last snaps (finger still down) and the time of that
+// snap is returned.
+double solve(BoardHarness& harness, GamePlayViewController_IP& board) {
+    const auto& pieces = board.imagesArray();
+    for (std::size_t i = 0; i + 1 < pieces.size(); ++i)
+        harness.drag(centerOf(pieces[i]->frame()), centerOf(pieces[i]->correctPosition()));
+    const auto& last = *pieces.back();
+    harness.down(1, centerOf(last.frame()));
+    harness.step();
+    harness.move(1, centerOf(last.correctPosition()));
+    const double solvedAt = platform::Clock::now();
+    harness.up(1, centerOf(last.correctPosition()));
+    return solvedAt;
+}
+
+// One frame step of the character, seen between two looks a frame of the window apart:
+// it happened on a tick in (before, at].
+struct FrameStep {
+    double before;
+    double at;
+    int position;
+    const platform::Image* image;
+    Point center;  // of the character just after the step
+    platform::Size size;
+};
+
+// Watches the character until its frames stop (or `seconds` pass).
+std::vector<FrameStep> watchFrames(BoardHarness& harness, const SpriteImageView& sprite,
+                                   double seconds, bool untilStopped = true) {
+    std::vector<FrameStep> steps;
+    int index = sprite.currentSpriteIdx();
+    const platform::Image* image = sprite.image().get();
+    bool started = false;
+    const double end = platform::Clock::now() + seconds;
+    int position = 0;
+    while (platform::Clock::now() < end) {
+        const double before = platform::Clock::now();
+        harness.step();
+        if (sprite.shouldAnimate()) started = true;
+        if (sprite.currentSpriteIdx() != index || sprite.image().get() != image) {
+            steps.push_back({before, platform::Clock::now(), position++, sprite.image().get(),
+                             sprite.center(), sprite.frame().size});
+            index = sprite.currentSpriteIdx();
+            image = sprite.image().get();
+        }
+        if (untilStopped && started && !sprite.shouldAnimate()) break;
+    }
+    return steps;
+}
+
+[[maybe_unused]] void tap(BoardHarness& harness, Point at) {
+    harness.down(1, at);
+    harness.step();
+    harness.up(1, at);
+    harness.step();
+}
+
+// --- One full finale of every character ---
+
+struct ExpectedSound {
+    int position;  // frame position it goes with; -1: the start of the frames
+    double delay;
+    const char* file;
+    float volume;
+    bool current;
+};
+
+struct IntervalChange {
+    int position;
+    int interval;
+};
+
+struct FinaleCase {
+    int puzzle;
+    std::vector<int> frames;
+    std::vector<IntervalChange> intervals;
+    std::vector<ExpectedSound> sounds;
+    double startDelay;  // from showing the character to its first frame, less the 0.5 s
+    Point glideTo;      // on the 3.5-inch phone
+    float growth;
+    double endDelay;
+    std::optional<float> restingX;  // none: it stays where the glide left it
+};
+
+constexpr bool kCur = true;
+constexpr bool kNew = false;
+
+const std::vector<FinaleCase>& finaleCases() {
+    static const std::vector<FinaleCase> cases{
+        {1,
+         {1, 2, 3, 4, 5, 7, 7, 7, 8, 9, 8, 9, 8},
+         {},
+         {{-1, 0.2, "gum_blow_rip.mp3", 1, kCur},
+          {4, 0, "gum_bubble_pop.mp3", 1, kNew},
+          {7, 0, "oh-no-rip2.mp3", 0.5, kNew},
+          {9, 0, "deer_blink.mp3", 0.5, kCur},
+          {11, 0, "deer_blink.mp3", 0.5, kCur}},
+         0.6,
+         {236, 156},
+         1.1f,
+         0,
+         350},
+        {2,
+         {2, 3, 4, 3, 4, 1, 5, 1},
+         {},
+         {{0, 0.2, "crocodile_hoho_real.mp3", 0.72f, kCur},
+          {2, 0, "handsflap.mp3", 0.8f, kNew},
+          {4, 0, "handsflap.mp3", 0.8f, kNew},
+          {6, 0, "monster_blink.mp3", 1, kCur}},
+         0.6,
+         {226, 153},
+         1.02f,
+         0,
+         294},
+        {3,
+         {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 12},
+         {{8, 10}, {12, 13}},
+         {{1, 0, "treeman_out.mp3", 1, kCur},
+          {4, 0, "treeman_bounce.mp3", 1, kCur},
+          {5, 0.1, "gum_bubble_splash.mp3", 1, kCur},
+          {6, 0.3, "treeman_happy.mp3", 1, kNew},
+          {8, 0, "handsflap.mp3", 0.4f, kCur},
+          {10, 0, "handsflap.mp3", 0.4f, kCur},
+          {12, 0, "handsflap.mp3", 0.4f, kCur}},
+         0,
+         {245.5, 154.5},
+         1,
+         0,
+         245.5},
+        {4,
+         {1, 2, 3, 4, 5, 6, 7, 8, 9, 9, 10, 11, 12, 11, 12, 11},
+         {},
+         {{1, 0, "deer_blink.mp3", 1, kCur},
+          {3, 0, "rooster_bounce.mp3", 0.8f, kNew},
+          {5, 0, "rooster_swoosh.mp3", 1, kNew},
+          {10, 0, "rooster_hello.mp3", 1, kNew},
+          {12, 0, "handsflap.mp3", 0.4f, kCur},
+          {14, 0, "handsflap.mp3", 0.4f, kCur}},
+         0.6,
+         {247.5, 157},
+         1,
+         0,
+         std::nullopt},
+        {5,
+         {2, 1, 2, 1},
+         {},
+         {{0, 0, "handsflap.mp3", 1, kCur},
+          {2, 0, "handsflap.mp3", 1, kCur},
+          {3, 0, "elephant.mp3", 1, kNew}},
+         0.6,
+         {240, 154},
+         1.11f,
+         0,
+         314},
+        {6,
+         {1, 2, 3, 4, 5, 6, 5, 6, 7, 8, 9, 10, 11, 12},
+         {},
+         {{1, 0, "carwash_start.mp3", 0.8f, kNew},
+          {1, 0, "carwash_water.mp3", 0.7f, kNew},
+          {2, 0, "carwash_backsound_short.mp3", 0.8f, kNew},
+          {3, 0, "carwash_bubbles.mp3", 1, kNew},
+          {5, 0, "carwash_bubbles_small1.mp3", 1, kNew},
+          {11, 0, "treeman_happy.mp3", 1, kNew},
+          {12, 0, "carwash_dring.mp3", 1, kNew}},
+         0,
+         {241, 160},
+         1,
+         0,
+         241},
+        {7,
+         {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16},
+         {},
+         {{1, 0, "eat_big1.mp3", 1, kCur},
+          {4, 0, "eat1.mp3", 1, kNew},
+          {7, 0, "eat2.mp3", 1, kNew},
+          {9, 0, "eat3.mp3", 1, kNew},
+          {14, 0, "monster_happy.mp3", 1, kNew}},
+         0.6,
+         {292, 109},
+         1.05f,
+         0,
+         std::nullopt},
+        {8,
+         {2, 1, 1, 2, 2, 2, 1, 3, 1, 3, 1, 3},
+         {},
+         {{0, 0, "bus.mp3", 1, kCur}},
+         0.6,
+         {240, 160},
+         1,
+         0,
+         328},
+        {9,
+         {2, 2, 3, 4, 5, 6, 7, 8, 7, 9, 10},
+         {{4, 23}, {5, 8}, {6, 15}, {9, 10}, {10, 12}},
+         {{0, 0, "dog_higher.mp3", 1, kCur},
+          {4, 0, "dog_jump.mp3", 1, kCur},
+          {6, 0, "dog_walk.mp3", 1, kCur},
+          {10, 0, "puzzle3_ooo.mp3", 1, kNew}},
+         0.6,
+         {240, 146},
+         1.13f,
+         0.6,
+         307.5},
+        {10,
+         {2, 3, 4, 1, 5, 1, 7, 8, 9, 8, 7, 8, 9, 8, 8, 1, 5, 1},
+         {{0, 12}, {5, 13}},
+         {{0, 0, "monster_blink.mp3", 1, kCur},
+          {1, 0, "monster_blink.mp3", 1, kCur},
+          {2, 0, "monster_blink.mp3", 1, kCur},
+          {4, 0, "monster_blink1.mp3", 1, kCur},
+          {6, 0, "monster_laughter2.mp3", 1, kCur},
+          {16, 0, "monster_blink.mp3", 1, kCur}},
+         0.6,
+         {246, 155},
+         1.11f,
+         0,
+         338.5},
+        {11,
+         {2, 3, 4, 5, 4, 5, 4, 3, 1, 6, 1},
+         {{2, 7}, {6, 13}},
+         {{0, 0, "knockmonster_oh2.mp3", 0.9f, kCur},
+          {2, 0, "knock_glas_h2_highest.mp3", 1, kCur},
+          {6, 0, "windowcrack.mp3", 1, kCur},
+          {9, 0, "monster_blink1.mp3", 0.6f, kCur}},
+         0.8,
+         {240, 156},
+         1.02f,
+         0.3,
+         327},
+        {13,
+         {1, 2, 3, 4, 5, 4, 5, 4, 5, 6, 7, 8, 9, 9, 10, 11, 12, 13, 14, 16},
+         {{3, 8}, {8, 15}, {12, 20}, {13, 15}},
+         {{2, 0, "zorbi_pickup3.mp3", 1, kNew},
+          {3, 0, "zorbi_shake2.mp3", 1, kNew},
+          {9, 0, "zorbi_explosion1.mp3", 1, kNew},
+          {9, 0.3, "zorbi_magic.mp3", 0.8f, kNew},
+          {15, 0, "zorbi_oops2.mp3", 1, kNew},
+          {19, 0, "puzzle13_jihaa.mp3", 1, kNew}},
+         0.35,
+         {240, 148},
+         1.08f,
+         0,
+         std::nullopt},
+        {14,
+         {2, 3, 4, 5, 5, 6, 5, 6, 5, 6, 5, 6, 5, 1},
+         {{5, 11}, {12, 15}},
+         {{0, 0, "eat_big.mp3", 1, kNew},
+          {0, 0.5, "eat1.mp3", 1, kCur},
+          {5, 0, "icecream_laughter.mp3", 1, kNew}},
+         1.0,
+         {245, 160},
+         1.06f,
+         0,
+         338},
+        {15,
+         {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 11, 4, 3},
+         {},
+         {{0, 0, "happy_birtday_theme_real.mp3", 0.5f, kNew},
+          {1, 0, "cartoon_singer4_real.mp3", 1, kCur}},
+         0.6,
+         {247, 156},
+         1.07f,
+         0,
+         330.5},
+    };
+    return cases;
+}
+
+class FinaleScriptTest : public testing::TestWithParam<FinaleCase> {};
+
+TEST_P(FinaleScriptTest, PlaysItsFramesAndSoundsOnTheirTicksAndEndsBesideTheBigBackButton) {
+    const FinaleCase& c = GetParam();
+    const auto& puzzle = jigsy::character::characterPuzzle(c.puzzle);
+    BoardHarness harness(DeviceClass::iPhone);
+    GamePlayViewController_IP& board = harness.open(c.puzzle);
+    SoundLog log(harness.menu->board);
+    const SpriteImageView& sprite = *board.mainPuzzleImage();
+    const platform::Size solvedSize = sprite.frame().size;
+    const double solvedAt = solve(harness, board);
+
+    const std::vector<FrameStep> steps = watchFrames(harness, sprite, 20);
+    ASSERT_EQ(steps.size(), c.frames.size());
+
+    // The first frame comes on the first tick after the glide's delay.
+    const double start = solvedAt + 0.5 + c.startDelay;
+    EXPECT_GE(steps[0].at, start - kEps);
+    EXPECT_LE(steps[0].before, start + kTick + kEps);
+
+    // Each frame is the character's own picture, on the tick its interval gives.
+    int interval = puzzle.spriteInterval;
+    std::size_t change = 0;
+    for (std::size_t p = 0; p < steps.size(); ++p) {
+        const platform::Image* shown = steps[p].image;
+        EXPECT_EQ(shown, sprite.animationArray()[p].get()) << "frame " << p;
+        if (shown) {
+            EXPECT_EQ(shown->name(), jigsy::character::finaleFrameImage(c.puzzle, c.frames[p]))
+                << "frame " << p;
+        }
+        if (p + 1 == steps.size()) break;
+        // An interval set on a frame counts from that frame's tick.
+        if (change < c.intervals.size() && c.intervals[change].position == static_cast<int>(p))
+            interval = c.intervals[change++].interval;
+        EXPECT_EQ(std::lround((steps[p + 1].at - steps[p].at) / kTick), interval)
+            << "from frame " << p;
+    }
+
+    // Where the glide took it, and how much it grew.
+    EXPECT_NEAR(steps[0].center.x, c.glideTo.x, 1e-3);
+    EXPECT_NEAR(steps[0].center.y, c.glideTo.y, 1e-3);
+    EXPECT_NEAR(steps[0].size.width, solvedSize.width * c.growth, 1e-2);
+    EXPECT_NEAR(steps[0].size.height, solvedSize.height * c.growth, 1e-2);
+
+    harness.runFor(c.endDelay + 0.8 + 0.1);
+    const std::vector<HeardSound> heard = log.since(solvedAt);
+    // The script's sounds, then the success sound once the frames have ended.
+    std::vector<ExpectedSound> expected = c.sounds;
+    const std::string success(puzzle.successSound);
+    const float successVolume = success == "music_success_tradala.mp3" ? 0.68f : 1.0f;
+    for (const ExpectedSound& e : expected) {
+        // A frame's sound starts on that frame's tick; the start's exactly at the start.
+        const double from = e.position < 0 ? start - kEps : steps[e.position].before;
+        const double to = e.position < 0 ? start : steps[e.position].at;
+        const bool found = std::any_of(heard.begin(), heard.end(), [&](const HeardSound& s) {
+            return s.file == e.file && std::abs(s.volume - e.volume) < 1e-6 &&
+                   s.current == e.current && s.t - e.delay > from && s.t - e.delay <= to + kEps;
+        });
+        EXPECT_TRUE(found) << e.file << " at frame " << e.position;
+    }
+    const FrameStep& last = steps.back();
+    const bool successHeard = std::any_of(heard.begin(), heard.end(), [&](const HeardSound& s) {
+        return s.file == success && std::abs(s.volume - successVolume) < 1e-6 && s.current &&
+               s.t > last.before + c.endDelay - kEps && s.t <= last.at + c.endDelay + kEps;
+    });
+    EXPECT_TRUE(successHeard) << success;
+    EXPECT_EQ(heard.size(), expected.size() + 1);
+
+    // The end: the big back button in, the small one out, the character at rest.
+    EXPECT_EQ(board.bigBackbutton()->alpha(), 1.0f);
+    EXPECT_EQ(board.backButton()->alpha(), 0.0f);
+    EXPECT_EQ(board.bigBackbutton()->superview(), board.view().get());
+    EXPECT_NEAR(sprite.center().x, c.restingX.value_or(c.glideTo.x), 1e-3);
+    EXPECT_TRUE(board.hasAnimationBeenShown());
+    EXPECT_TRUE(sprite.isUserInteractionEnabled());
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryCharacter, FinaleScriptTest, testing::ValuesIn(finaleCases()),
+                         [](const testing::TestParamInfo<FinaleCase>& info) {
+                             return "puzzle" + std::to_string(info.param.puzzle);
+                         });
+
+}  // namespace
