@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -113,7 +115,7 @@ std::vector<FrameStep> watchFrames(BoardHarness& harness, const SpriteImageView&
     return steps;
 }
 
-[[maybe_unused]] void tap(BoardHarness& harness, Point at) {
+void tap(BoardHarness& harness, Point at) {
     harness.down(1, at);
     harness.step();
     harness.up(1, at);
@@ -412,5 +414,314 @@ INSTANTIATE_TEST_SUITE_P(EveryCharacter, FinaleScriptTest, testing::ValuesIn(fin
                          [](const testing::TestParamInfo<FinaleCase>& info) {
                              return "puzzle" + std::to_string(info.param.puzzle);
                          });
+
+// --- Glide, replay and props ---
+
+// Runs until the character is ready for a tap again.
+void runUntilReady(BoardHarness& harness, GamePlayViewController_IP& board) {
+    for (int i = 0; i < 30 * 60 && !board.finale()->isReadyForReplay(); ++i)
+        harness.step();
+    ASSERT_TRUE(board.finale()->isReadyForReplay());
+}
+
+// The elephant grows by 1.11 on the small phone the first time only.
+TEST(FinaleGlideTest, TheElephantGrowsOnItsFirstRunOnly) {
+    BoardHarness harness(DeviceClass::iPhone);
+    GamePlayViewController_IP& board = harness.open(5);
+    const SpriteImageView& sprite = *board.mainPuzzleImage();
+    const float width = sprite.frame().size.width;
+    solve(harness, board);
+    runUntilReady(harness, board);
+    EXPECT_NEAR(sprite.frame().size.width, width * 1.11f, 1e-2);
+    tap(harness, sprite.center());
+    EXPECT_TRUE(sprite.shouldAnimate());
+    runUntilReady(harness, board);
+    EXPECT_NEAR(sprite.frame().size.width, width * 1.11f, 1e-2);
+}
+
+// The deer glides back to the middle on a replay, without growing again, after its big
+// back button has faded out.
+TEST(FinaleGlideTest, TheDeerGlidesBackWithoutGrowingAndTheBigBackButtonFadesOut) {
+    BoardHarness harness(DeviceClass::iPad);
+    GamePlayViewController_IP& board = harness.open(1);
+    const SpriteImageView& sprite = *board.mainPuzzleImage();
+    solve(harness, board);
+    runUntilReady(harness, board);
+    const platform::Size grown = sprite.frame().size;
+    EXPECT_EQ(sprite.center().x, 700.0f);
+    tap(harness, sprite.center());
+    EXPECT_EQ(board.bigBackbutton()->alpha(), 0.0f);  // fading out over 0.8 s
+    EXPECT_GT(board.bigBackbutton()->presentationAlpha(platform::Clock::now()), 0.0f);
+    EXPECT_EQ(sprite.center().x, 512.0f);
+    EXPECT_EQ(sprite.center().y, 380.0f);
+    EXPECT_EQ(sprite.frame().size, grown);
+    harness.runFor(0.6);
+    EXPECT_TRUE(sprite.shouldAnimate());
+    runUntilReady(harness, board);
+    EXPECT_EQ(sprite.center().x, 700.0f);
+    EXPECT_EQ(harness.soundsNamed("music_success_tradala.mp3"), 1);
+}
+
+// The monster moves 10 points up and left, grows 1.05 once and never slides back.
+TEST(FinaleGlideTest, TheMonsterMovesUpAndLeftAndStaysThere) {
+    BoardHarness harness(DeviceClass::iPhone5);
+    GamePlayViewController_IP& board = harness.open(7);
+    const SpriteImageView& sprite = *board.mainPuzzleImage();
+    const Point start = sprite.center();
+    const float width = sprite.frame().size.width;
+    solve(harness, board);
+    runUntilReady(harness, board);
+    EXPECT_EQ(sprite.center(), (Point{start.x - 10, start.y - 10}));
+    EXPECT_NEAR(sprite.frame().size.width, width * 1.05f, 1e-2);
+    tap(harness, sprite.center());
+    runUntilReady(harness, board);
+    EXPECT_EQ(sprite.center(), (Point{start.x - 10, start.y - 10}));
+    EXPECT_NEAR(sprite.frame().size.width, width * 1.05f, 1e-2);
+}
+
+// A tap while the end animation runs does nothing; once it has stopped, a tap replays.
+TEST(FinaleReplayTest, ATapDuringTheEndAnimationIsIgnored) {
+    BoardHarness harness(DeviceClass::iPhone);
+    GamePlayViewController_IP& board = harness.open(8);
+    const SpriteImageView& sprite = *board.mainPuzzleImage();
+    solve(harness, board);
+    while (board.bigBackbutton()->superview() == nullptr)
+        harness.step();
+    const std::size_t heard = harness.sounds.size();
+    tap(harness, sprite.center());
+    EXPECT_FALSE(sprite.shouldAnimate());
+    EXPECT_FALSE(sprite.isUserInteractionEnabled());
+    harness.runFor(1);
+    EXPECT_EQ(harness.sounds.size(), heard);
+    ASSERT_TRUE(board.finale()->isReadyForReplay());
+    tap(harness, sprite.center());
+    EXPECT_TRUE(sprite.shouldAnimate());
+    EXPECT_FALSE(sprite.isUserInteractionEnabled());
+    harness.runFor(0.5);
+    EXPECT_EQ(harness.soundsNamed("bus.mp3"), 2);
+}
+
+// The knock monster's replay starts from the interval its first run ended with (13), and
+// the crack starts again from its first picture.
+TEST(FinaleReplayTest, TheKnockMonsterReplaysFromTheIntervalItEndedWith) {
+    BoardHarness harness(DeviceClass::iPhone);
+    GamePlayViewController_IP& board = harness.open(11);
+    const SpriteImageView& sprite = *board.mainPuzzleImage();
+    solve(harness, board);
+    runUntilReady(harness, board);
+    const auto crack = board.windowCrack();
+    ASSERT_TRUE(crack);
+    EXPECT_EQ(crack->alpha(), 0.0f);  // faded out at the end
+    EXPECT_EQ(sprite.spriteInterval(), 13);
+    tap(harness, sprite.center());
+    EXPECT_EQ(crack->image(), crack->animationArray().front());
+    EXPECT_EQ(sprite.center().x, 240.0f);  // back in the middle
+    const std::vector<FrameStep> steps = watchFrames(harness, sprite, 3, false);
+    ASSERT_GE(steps.size(), 4u);
+    EXPECT_EQ(std::lround((steps[1].at - steps[0].at) / kTick), 13);
+    EXPECT_EQ(std::lround((steps[2].at - steps[1].at) / kTick), 13);
+    EXPECT_EQ(std::lround((steps[3].at - steps[2].at) / kTick), 7);
+}
+
+// The alien's scene goes dark on its twelfth frame; a tap brings the day back at once and
+// hides the big back button until the end comes again.
+TEST(FinaleReplayTest, TheAliensReplayRestoresTheBackground) {
+    BoardHarness harness(DeviceClass::iPhone5);
+    GamePlayViewController_IP& board = harness.open(13);
+    const SpriteImageView& sprite = *board.mainPuzzleImage();
+    const auto day = board.background()->image();
+    solve(harness, board);
+    runUntilReady(harness, board);
+    ASSERT_TRUE(board.background()->image());
+    EXPECT_EQ(board.background()->image()->name(), "iphone5_2_puzzle13_dark.png");
+    EXPECT_EQ(board.background()->highlightedImage(), day);
+    EXPECT_EQ(board.backButton()->alpha(), 0.0f);
+
+    tap(harness, sprite.center());
+    EXPECT_EQ(board.background()->image(), day);
+    EXPECT_EQ(board.bigBackbutton()->alpha(), 0.0f);
+    EXPECT_EQ(board.bigBackbutton()->presentationAlpha(platform::Clock::now()), 0.0f);
+    EXPECT_EQ(sprite.image(), sprite.animationArray().front());
+    EXPECT_EQ(board.backButton()->alpha(), 0.0f);
+    runUntilReady(harness, board);
+    EXPECT_EQ(board.bigBackbutton()->alpha(), 1.0f);
+    EXPECT_NE(board.background()->image(), day);
+}
+
+// The clean car takes the tap as the character does and washes again from the start.
+TEST(FinaleReplayTest, TappingTheWashedCarReplaysTheWash) {
+    BoardHarness harness(DeviceClass::iPad);
+    GamePlayViewController_IP& board = harness.open(6);
+    const SpriteImageView& sprite = *board.mainPuzzleImage();
+    solve(harness, board);
+    harness.runFor(0.5);
+    const auto washed = board.washedCar();
+    const auto shine = board.carShine();
+    ASSERT_TRUE(washed && shine);
+    EXPECT_EQ(washed->frame(), sprite.frame());
+    EXPECT_EQ(washed->superview(), board.view().get());
+    runUntilReady(harness, board);
+    EXPECT_EQ(washed->alpha(), 1.0f);
+    EXPECT_EQ(sprite.alpha(), 0.0f);
+    EXPECT_EQ(shine->alpha(), 1.0f);
+    ASSERT_TRUE(washed->image());
+    EXPECT_EQ(washed->image()->name(), "2_puzzle6_car_13.png");
+
+    const double tapped = platform::Clock::now();
+    tap(harness, centerOf(washed->frame()));
+    EXPECT_EQ(washed->alpha(), 0.0f);
+    EXPECT_EQ(shine->alpha(), 0.0f);
+    EXPECT_EQ(sprite.alpha(), 1.0f);
+    EXPECT_EQ(sprite.image(), sprite.animationArray().front());
+    EXPECT_TRUE(sprite.shouldAnimate());
+    EXPECT_FALSE(washed->isUserInteractionEnabled());
+    runUntilReady(harness, board);
+    EXPECT_EQ(harness.soundsNamed("carwash_start.mp3", tapped), 1);
+    EXPECT_EQ(harness.soundsNamed("carwash_dring.mp3", tapped), 1);
+    EXPECT_EQ(washed->alpha(), 1.0f);
+    EXPECT_EQ(harness.soundsNamed("success_applauds.mp3"), 1);
+}
+
+// --- The golf ball ---
+
+TEST(GolfballFinaleTest, TheBallIsStruckFliesIntoTheHoleAndIgnoresTaps) {
+    BoardHarness harness(DeviceClass::iPhone);
+    GamePlayViewController_IP& board = harness.open(12);
+    SoundLog log(harness.menu->board);
+    const SpriteImageView& ball = *board.mainPuzzleImage();
+    const auto grass = board.golfballGrass();
+    ASSERT_TRUE(grass && board.cutOutScene());
+    EXPECT_EQ(ball.state(), 10);
+    const double solvedAt = solve(harness, board);
+    harness.runFor(0.5);
+    // The grass and the foreground go in, the foreground on top.
+    EXPECT_EQ(grass->superview(), board.view().get());
+    EXPECT_EQ(board.view()->subviews().back(), board.cutOutScene());
+
+    // The blink: four frames at interval 13, a blink sound on the second; then the strike.
+    const double blinkFrom = platform::Clock::now();
+    for (int i = 0; i < 5 * 60 && ball.state() == 10; ++i)
+        harness.step();
+    ASSERT_EQ(ball.state(), 11);
+    // The fourth frame ends the blink, three intervals after the first.
+    EXPECT_NEAR(platform::Clock::now() - blinkFrom, 3 * 13 * kTick, 2 * kTick);
+    EXPECT_TRUE(ball.shouldAnimate());
+    ASSERT_TRUE(ball.image());
+    EXPECT_EQ(ball.image()->name(), "2_puzzle12_golfball_4.png");
+    std::vector<int> stages{ball.state()};
+    double landedAt = 0;
+    for (int i = 0; i < 30 * 60 && ball.shouldAnimate(); ++i) {
+        harness.step();
+        if (ball.state() != stages.back()) stages.push_back(ball.state());
+        if (!ball.shouldAnimate()) landedAt = platform::Clock::now();
+    }
+    EXPECT_EQ(stages, (std::vector<int>{11, 12, 13}));
+    ASSERT_GT(landedAt, 0);
+    EXPECT_GE(ball.frame().minY(), grass->frame().minY() + 4);
+    // It fell behind the grass, in front of nothing else of the scene.
+    const auto& views = board.view()->subviews();
+    const auto at = [&](const platform::View* v) {
+        return std::find_if(views.begin(), views.end(),
+                            [&](const auto& p) { return p.get() == v; });
+    };
+    EXPECT_LT(at(&ball), at(grass.get()));
+
+    harness.runFor(1.7);
+    const auto heard = log.since(solvedAt);
+    const auto find = [&](const std::string& file) {
+        return std::find_if(heard.begin(), heard.end(),
+                            [&](const HeardSound& s) { return s.file == file; });
+    };
+    const auto swing = find("golf_swing.mp3");
+    const auto surprised = find("golf_surprised1.mp3");
+    const auto spin = find("bubble_spin_1.mp3");
+    const auto hole = find("golf_in_hole.mp3");
+    const auto clapping = find("golf_clapping.mp3");
+    ASSERT_NE(swing, heard.end());
+    EXPECT_TRUE(swing->current);
+    ASSERT_NE(surprised, heard.end());
+    ASSERT_NE(spin, heard.end());
+    EXPECT_NEAR(spin->t - surprised->t, 1.0, kEps);
+    EXPECT_FALSE(surprised->current);
+    ASSERT_NE(find("golf_bounce.mp3"), heard.end());
+    ASSERT_NE(hole, heard.end());
+    EXPECT_NEAR(hole->t, landedAt, 1.0 / 60 + kEps);
+    ASSERT_NE(clapping, heard.end());
+    EXPECT_NEAR(clapping->t - hole->t, 0.6, kEps);
+    EXPECT_EQ(std::count_if(heard.begin(), heard.end(),
+                            [](const HeardSound& s) { return s.file == "monster_blink.mp3"; }),
+              1);
+    // No success sound: the big back button comes 0.8 s after the ball is in.
+    EXPECT_EQ(heard.size(), 7u);
+    EXPECT_EQ(board.bigBackbutton()->alpha(), 1.0f);
+    EXPECT_FALSE(board.hasAnimationBeenShown());
+
+    const std::size_t before = log.sounds.size();
+    const Point rest = ball.center();
+    tap(harness, rest);
+    harness.runFor(2);
+    EXPECT_EQ(log.sounds.size(), before);
+    EXPECT_FALSE(ball.shouldAnimate());
+    EXPECT_FALSE(ball.isUserInteractionEnabled());
+    EXPECT_EQ(ball.center(), rest);
+}
+
+// --- Leaving ---
+
+// Leaving mid-finale freezes it: no new sound, no delayed step, no frame; the sound
+// already playing on a player of its own plays out.
+TEST(FinaleLeavingTest, LeavingDuringTheFinaleFreezesIt) {
+    BoardHarness harness(DeviceClass::iPhone);
+    GamePlayViewController_IP& board = harness.open(13);
+    SoundLog log(harness.menu->board);
+    SpriteImageView& sprite = *board.mainPuzzleImage();
+    solve(harness, board);
+    // Run to the explosion (frame 9), whose magic sound is still 0.3 s away.
+    for (int i = 0; i < 20 * 60 && harness.soundsNamed("zorbi_explosion1.mp3") == 0; ++i)
+        harness.step();
+    ASSERT_EQ(harness.soundsNamed("zorbi_explosion1.mp3"), 1);
+    const auto keep = harness.menu->board;
+    const int index = sprite.currentSpriteIdx();
+    const auto shown = sprite.image();
+    tap(harness, centerOf(board.backButton()->frame()));
+    const double left = platform::Clock::now();
+    harness.runFor(5);
+
+    const auto after = log.since(left - 1.0 / 30);
+    ASSERT_EQ(after.size(), 1u);
+    EXPECT_EQ(after[0].file, "buttonclick.wav");
+    EXPECT_EQ(harness.soundsNamed("zorbi_magic.mp3"), 0);
+    EXPECT_EQ(sprite.currentSpriteIdx(), index);
+    EXPECT_EQ(sprite.image(), shown);
+    EXPECT_EQ(board.bigBackbutton()->superview(), nullptr);
+    EXPECT_FALSE(board.hasAnimationBeenShown());
+    ASSERT_EQ(harness.menu->menuMusicTimes.size(), 1u);
+}
+
+// Leaving while the end animation runs: the character never becomes tappable.
+TEST(FinaleLeavingTest, LeavingDuringTheEndAnimationStopsTheReplay) {
+    BoardHarness harness(DeviceClass::iPad);
+    GamePlayViewController_IP& board = harness.open(2);
+    solve(harness, board);
+    while (board.bigBackbutton()->superview() == nullptr)
+        harness.step();
+    const auto keep = harness.menu->board;
+    tap(harness, centerOf(board.bigBackbutton()->frame()));
+    harness.runFor(2);
+    EXPECT_FALSE(board.finale()->isReadyForReplay());
+    EXPECT_FALSE(board.mainPuzzleImage()->isUserInteractionEnabled());
+}
+
+// On an old phone the tick still runs the finale, without any stars.
+TEST(FinaleOldDeviceTest, TheFinalePlaysOnAnOldPhone) {
+    BoardHarness harness(DeviceClass::iPhone, 1);
+    GamePlayViewController_IP& board = harness.open(5);
+    EXPECT_EQ(board.starBurst(), nullptr);
+    solve(harness, board);
+    const std::vector<FrameStep> steps = watchFrames(harness, *board.mainPuzzleImage(), 5);
+    EXPECT_EQ(steps.size(), 4u);
+    runUntilReady(harness, board);
+    EXPECT_EQ(harness.soundsNamed("elephant.mp3"), 1);
+}
 
 }  // namespace
