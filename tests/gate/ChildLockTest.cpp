@@ -216,6 +216,10 @@ struct LayoutCase {
     std::string heading;
 };
 
+void PrintTo(const LayoutCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class GateLayoutTest : public ::testing::TestWithParam<LayoutCase> {};
 
 TEST_P(GateLayoutTest, RowSizesGapsAndCentring) {

@@ -17,6 +17,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/RunLoop.h"
 #include "platform/media/AudioSystem.h"
+#include "platform/net/UrlOpener.h"
 #include "platform/store/Folders.h"
 #include "platform/store/UserDefaults.h"
 #include "platform/ui/Device.h"
@@ -82,8 +83,16 @@ public:
         screenController = std::make_shared<platform::ViewController>();
         window->setRootViewController(screenController);
         window->makeKeyAndVisible();
+        // Store pages are only recorded.
+        platform::UrlOpener::setHeadless(true);
+        observer_ = platform::EventLog::addObserver([this](const platform::Event& event) {
+            if (event.type != "url.open") return;
+            if (const auto* url = event.field("url"))
+                openedUrls.push_back(std::get<std::string>(*url));
+        });
     }
     ~ScreenHarness() {
+        platform::EventLog::removeObserver(observer_);
         window.reset();
         screenController.reset();
         platform::UserDefaults::resetStandardUserDefaults();
@@ -150,8 +159,11 @@ private:
         ~QuietLog() { platform::Log::setEchoToStderr(true); }
     } quietLog_;
     std::filesystem::path home_;
+    int observer_ = 0;
 
 public:
+    // The store pages opened, in order.
+    std::vector<std::string> openedUrls;
     std::shared_ptr<platform::Window> window;
     std::shared_ptr<platform::ViewController> screenController;
 };

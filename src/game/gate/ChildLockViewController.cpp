@@ -76,9 +76,8 @@ ChildLockViewController::ChildLockViewController(std::string nibName)
     bindOutlet("cancelButton", cancelButton_);
 }
 
-ChildLockViewController::~ChildLockViewController() {
-    platform::RunLoop::main().cancelPerformRequests(lifetimeTarget());
-}
+// Pending steps die with the controller's lifetime target.
+ChildLockViewController::~ChildLockViewController() = default;
 
 std::string ChildLockViewController::nibNameForCurrentDevice() {
     if (Globals::isIpad()) return "ChildLockViewController_iPad";

@@ -2,6 +2,7 @@
 
 #include "game/menus/CategoryViewController.h"
 #include "game/menus/LogoScale.h"
+#include "game/gate/ReviewButton.h"
 #include "game/menus/SelectionRows.h"
 #include "game/resources/SharedResources.h"
 #include "game/shell/Globals.h"
@@ -92,6 +93,8 @@ void SplashViewController_IP::loadView() {
     auto& loop = platform::RunLoop::main();
     loop.performAfterDelay(
         lifetimeTarget(), [this] { addPlayButton(); }, kPlayButtonDelay);
+    loop.performAfterDelay(
+        lifetimeTarget(), [this] { addReviewButton(); }, kReviewButtonDelay);
     loop.performAfterDelay(
         lifetimeTarget(), [this] { playSuccessSound(); }, kFirstJingleDelay);
     loop.performAfterDelay(
@@ -199,6 +202,10 @@ void SplashViewController_IP::addPlayButton() {
     if (opener_ && opener_->isPending()) fadeScreen();
 }
 
+void SplashViewController_IP::addReviewButton() {
+    ReviewButton::sharedInstance()->showInView(view());
+}
+
 void SplashViewController_IP::fadeScreen() {
     // One fade: a second tap during it would restart the music fade.
     if (fading_) return;
@@ -224,6 +231,7 @@ void SplashViewController_IP::finishedFading() {
     if (splashImageView_) splashImageView_->removeFromSuperview();
     splashImageView_.reset();
     if (auto button = animatedButton_.lock()) button->removeFromSuperview();
+    ReviewButton::sharedInstance()->removeFromView();
 
     platform::ViewAnimation::begin("reveal");
     platform::ViewAnimation::setDuration(kRevealDuration);
