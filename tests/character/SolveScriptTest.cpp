@@ -59,10 +59,18 @@ TEST_P(SolveScriptTest, PlayingTheScriptSolvesThePuzzle) {
     jigsy::GamePlayViewController_IP& board = harness.open(number);
     play(harness, script);
     EXPECT_TRUE(board.puzzleSolved());
-    EXPECT_EQ(board.mainPuzzleImage()->image()->name(),
-              jigsy::character::fullColourImage(jigsy::character::characterPuzzle(number)));
     EXPECT_EQ(harness.soundsNamed("bounce4.mp3"), 0) << "a drag missed its piece";
+    // The finished character plays its finale; the big back button follows it.
+    for (int tick = 0; tick < 60 * 60 && board.bigBackbutton()->alpha() < 1.0f; ++tick)
+        harness.step();
     EXPECT_EQ(board.bigBackbutton()->alpha(), 1.0f);
+    // Whatever finale picture it ends on, it is one of this character's own.
+    const std::string fullColour =
+        jigsy::character::fullColourImage(jigsy::character::characterPuzzle(number));
+    const std::string ownPictures = fullColour.substr(0, fullColour.rfind('_') + 1);
+    ASSERT_TRUE(board.mainPuzzleImage()->image());
+    EXPECT_EQ(board.mainPuzzleImage()->image()->name().rfind(ownPictures, 0), 0u)
+        << board.mainPuzzleImage()->image()->name();
 }
 
 INSTANTIATE_TEST_SUITE_P(AllPuzzles, SolveScriptTest,
