@@ -17,6 +17,7 @@
 #include "platform/core/Random.h"
 #include "platform/core/RunLoop.h"
 #include "platform/media/AudioSystem.h"
+#include "platform/net/UrlOpener.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 
@@ -93,6 +94,8 @@ int run(const Options& options, const std::optional<Script>& script,
     }
     AppSettings settings = AppSettings::fromOptions(options);
     configurePlatform(options, settings);
+    // Headless, a store page is only recorded as an event; with a window the browser opens it.
+    platform::UrlOpener::setHeadless(options.headless);
     // Headless players "play" on the virtual clock; with a window they use the speakers.
     if (options.headless)
         platform::AudioSystem::startHeadless();

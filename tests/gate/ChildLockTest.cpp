@@ -269,9 +269,17 @@ TEST(GateNib, InterfaceFileByDevice) {
         EXPECT_EQ(ChildLockViewController::nibNameForCurrentDevice(), nib);
         RecordingGateCaller caller;
         harness.openGate(caller);
-        // Every key of the keypad is there.
-        for (int tag = 0; tag <= ChildLockViewController::kCancelKeyTag; ++tag)
-            EXPECT_NE(ScreenHarness::key(*caller.gate, tag), nullptr) << nib << " key " << tag;
+        // Every key of the keypad is there, and every picture the file names was found.
+        for (int tag = 0; tag <= ChildLockViewController::kCancelKeyTag; ++tag) {
+            platform::Button* key = ScreenHarness::key(*caller.gate, tag);
+            ASSERT_NE(key, nullptr) << nib << " key " << tag;
+            EXPECT_TRUE(key->image(platform::ControlState::Normal)) << nib << " key " << tag;
+        }
+        for (const auto& view : caller.gate->view()->subviews()) {
+            if (auto* image = dynamic_cast<platform::ImageView*>(view.get())) {
+                EXPECT_TRUE(image->image()) << nib << " picture at " << image->frame().minX();
+            }
+        }
     }
 }
 
