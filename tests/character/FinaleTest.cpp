@@ -359,10 +359,9 @@ TEST_P(FinaleScriptTest, PlaysItsFramesAndSoundsOnTheirTicksAndEndsBesideTheBigB
     for (std::size_t p = 0; p < steps.size(); ++p) {
         const platform::Image* shown = steps[p].image;
         EXPECT_EQ(shown, sprite.animationArray()[p].get()) << "frame " << p;
-        if (shown) {
-            EXPECT_EQ(shown->name(), jigsy::character::finaleFrameImage(c.puzzle, c.frames[p]))
-                << "frame " << p;
-        }
+        ASSERT_TRUE(shown) << "frame " << p;
+        EXPECT_EQ(shown->name(), jigsy::character::finaleFrameImage(c.puzzle, c.frames[p]))
+            << "frame " << p;
         if (p + 1 == steps.size()) break;
         // An interval set on a frame counts from that frame's tick.
         if (change < c.intervals.size() && c.intervals[change].position == static_cast<int>(p))

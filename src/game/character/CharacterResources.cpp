@@ -30,6 +30,8 @@ std::vector<std::string> characterPictures() {
             names.push_back(prefix + "_" + backgroundImage(puzzle));
         names.push_back(menuIconImage(puzzle.number));
     }
+    for (std::string& name : finalePictures())
+        names.push_back(std::move(name));
     return sortedUnique(std::move(names));
 }
 
@@ -39,6 +41,8 @@ std::vector<std::string> characterSounds() {
         names.push_back(std::string(puzzle.placingSound));
         if (!puzzle.successSound.empty()) names.push_back(std::string(puzzle.successSound));
     }
+    for (std::string& name : finaleSounds())
+        names.push_back(std::move(name));
     return sortedUnique(std::move(names));
 }
 

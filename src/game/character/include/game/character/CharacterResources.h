@@ -8,9 +8,10 @@ namespace jigsy::character {
 // Every file the character puzzles ask the resource folder for, from the catalogue's own
 // name tables, for the resource manifest.
 
-// Full-colour pictures, silhouettes, pieces, backgrounds per device prefix, selection icons.
+// Full-colour pictures, silhouettes, pieces, backgrounds per device prefix, selection icons
+// and the finales' pictures.
 std::vector<std::string> characterPictures();
-// Placing and success sounds.
+// Placing, success and finale sounds.
 std::vector<std::string> characterSounds();
 // The finales' own pictures: every frame of every finale, the props and the dark scene
 // (per device prefix where the board loads the device's variant).
