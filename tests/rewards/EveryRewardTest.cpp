@@ -154,6 +154,117 @@ TEST_P(EveryReward, EverySceneRunsItsRewardToTheEndAndTheBigBackButtonLeaves) {
     EXPECT_EQ(rewardsSeen.size(), 10u);
 }
 
+// Where the first drag of a solve script lets go: the centre of a placed piece.
+std::pair<double, double> firstPlacedPiece(const std::string& script) {
+    std::istringstream lines(script);
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream words(line);
+        std::string command;
+        double x1, y1, x2, y2;
+        if (words >> command >> x1 >> y1 >> x2 >> y2 && command == "drag") return {x2, y2};
+    }
+    return {-1, -1};
+}
+
+// After a monster reward a tap on a placed piece plays its sound again only once 0.5 s of
+// the fade-out have passed: the fade begins when the monster's run has ended (its last
+// picture on its last tick after the music started) and the reward's pause after it.
+TEST(MonsterRewards, PieceSoundsComeBackHalfASecondAfterTheFadeBegins) {
+    struct Case {
+        int scene;  // on a phone: scene 6 gets the jumping monster, scene 11 the clapping one
+        const char* music;
+        int lastTick;
+        double pause;
+    };
+    const Case cases[] = {{6, "success_fanfar_fireworks_real1.mp3", 183, 0.6},
+                          {11, "success_applauds.mp3", 141, 0.4}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("scene " + std::to_string(c.scene));
+        const std::vector<std::string> open{"--device", "iphone", "--open-puzzle",
+                                            "2:" + std::to_string(c.scene)};
+        const std::string solve = solveScript("iphone", c.scene);
+        ScratchFolder first;
+        HeadlessRun timing =
+            runHeadless(first, solve + "dump " + first.file("solved.json") + "\nwait 14\n", open);
+        ASSERT_EQ(timing.process.exitStatus, 0) << timing.process.err;
+        const double solved = readJsonFile(first.file("solved.json"))["time"].get<double>();
+        const auto music = soundsPlayed(readJsonLines(timing.eventsPath), c.music);
+        ASSERT_EQ(music.size(), 1u);
+        const double fade = music[0]["t"].get<double>() + c.lastTick / 30.0 + c.pause;
+
+        const auto [x, y] = firstPlacedPiece(solve);
+        std::ostringstream taps;
+        taps << "wait " << fade + 0.45 - solved << "\ntap " << x << " " << y << "\nwait 0.1\ntap "
+             << x << " " << y << "\nwait 0.5\n";
+        ScratchFolder second;
+        HeadlessRun tapped = runHeadless(second, solve + taps.str(), open);
+        ASSERT_EQ(tapped.process.exitStatus, 0) << tapped.process.err;
+        int early = 0, late = 0;
+        for (const json& e : readJsonLines(tapped.eventsPath)) {
+            if (e["type"] != "sound.play") continue;
+            const double t = e["t"].get<double>();
+            if (t > fade + 0.44 && t < fade + 0.5) ++early;
+            if (t > fade + 0.5 && t < fade + 0.7) ++late;
+        }
+        EXPECT_EQ(early, 0);
+        EXPECT_EQ(late, 1);
+    }
+}
+
+// A tap on a rising balloon with a figure pops it in the real board: the pop at once and
+// the figure's voice 0.2 s later, both started on the board's audio thread.
+TEST(BalloonRewards, ATapPopsAFigureBalloonWithItsSoundsOnTheAudioThread) {
+    const int scene = 3;  // on a phone: the first balloon reward
+    const std::vector<std::string> open{"--device", "iphone", "--open-puzzle",
+                                        "2:" + std::to_string(scene)};
+    const std::string rising = solveScript("iphone", scene) + "wait 2\n";
+    ScratchFolder first;
+    HeadlessRun looked =
+        runHeadless(first, rising + "dump " + first.file("rising.json") + "\n", open);
+    ASSERT_EQ(looked.process.exitStatus, 0) << looked.process.err;
+    const json dump = readJsonFile(first.file("rising.json"));
+    const std::vector<Placed> views = placed(dump);
+    // A figure balloon on screen that no later sprite covers where it is tapped.
+    const Placed* target = nullptr;
+    double tx = 0, ty = 0;
+    for (std::size_t i = 0; i < views.size() && !target; ++i) {
+        const Placed& v = views[i];
+        const json image = v.view->value("image", json());
+        if ((*v.view)["class"] != "Bubble" || !image.is_string() ||
+            image.get<std::string>().rfind("reward_balloon", 0) != 0 || v.y < 0 || v.y > 200)
+            continue;
+        tx = v.x + v.w / 2;
+        ty = v.y + v.h / 4;
+        bool covered = false;
+        for (std::size_t j = i + 1; j < views.size(); ++j) {
+            const Placed& o = views[j];
+            covered = covered || (tx >= o.x && tx < o.x + o.w && ty >= o.y && ty < o.y + o.h);
+        }
+        if (!covered) target = &v;
+    }
+    ASSERT_TRUE(target) << "no figure balloon on screen";
+
+    std::ostringstream tap;
+    tap << "tap " << tx << " " << ty << "\nwait 0.5\n";
+    ScratchFolder second;
+    HeadlessRun popped = runHeadless(second, rising + tap.str(), open);
+    ASSERT_EQ(popped.process.exitStatus, 0) << popped.process.err;
+    const std::vector<json> events = readJsonLines(popped.eventsPath);
+    const auto pop = soundsPlayed(events, "bubble_pop_3.mp3");
+    ASSERT_EQ(pop.size(), 1u);
+    EXPECT_EQ(pop[0]["thread"], "audio");
+    EXPECT_NEAR(pop[0]["t"].get<double>(), dump["time"].get<double>(), 1e-6);
+    int voices = 0;
+    for (const json& e : events) {
+        if (e["type"] != "sound.play" || e["file"].get<std::string>().rfind("rewardfall_", 0) != 0)
+            continue;
+        ++voices;
+        EXPECT_EQ(e["thread"], "audio");
+        EXPECT_NEAR(e["t"].get<double>() - pop[0]["t"].get<double>(), 0.2, 1e-6);
+    }
+    EXPECT_EQ(voices, 1);
+}
+
 INSTANTIATE_TEST_SUITE_P(Screens, EveryReward,
                          testing::Values(Screen{"iphone", "GamePlayLocationViewController_IP"},
                                          Screen{"iphone5", "GamePlayLocationViewController_IP"},
