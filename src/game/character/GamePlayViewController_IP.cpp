@@ -1,17 +1,19 @@
 #include "game/character/GamePlayViewController_IP.h"
 
-#include <algorithm>
-
-#include "game/board/MenuMusicPlayer.h"
+#include "game/board/BackButtons.h"
+#include "game/board/BoardGeometry.h"
+#include "game/board/MenuMusicHandOver.h"
+#include "game/board/OneShotPlayer.h"
+#include "game/board/PickUpRule.h"
+#include "game/board/PlacedPieces.h"
+#include "game/board/SnapRule.h"
 #include "game/character/CharacterBoardRules.h"
 #include "game/character/CharacterPieceTable.h"
 #include "game/resources/SharedResources.h"
 #include "game/shell/Globals.h"
 #include "game/shell/Utils.h"
 #include "platform/core/Log.h"
-#include "platform/store/Folders.h"
 #include "platform/ui/Animation.h"
-#include "platform/ui/NavigationController.h"
 
 namespace jigsy {
 
@@ -24,21 +26,17 @@ constexpr double kTickInterval = 1.0 / 30.0;
 constexpr double kFlyBackDuration = 0.38;
 constexpr double kShowAnimationDelay = 0.5;
 constexpr double kBigBackButtonFadeDuration = 0.8;
-constexpr double kMenuMusicDelay = 0.3;
-constexpr float kLeavingClickVolume = 0.9f;
 
-// Resizes a view to `size` around its present centre.
-void resizeKeepingCenter(platform::View& view, platform::Size size) {
-    const platform::Point center = view.center();
-    view.setFrame({0, 0, size.width, size.height});
-    view.setCenter(center);
-}
+// The phones' device values; the iPad board sets its own.
+constexpr board::PickupMargin kPhonePickupMargin{18, 20, 6};
+constexpr int kPhonePlaceMargin = 24;
+constexpr board::SmallBackButtonLayout kSmallBackButton35Inch{{422, 6}, 1.15f};
+constexpr board::SmallBackButtonLayout kSmallBackButton4Inch{{506, 6}, 1.03f};
+constexpr float kBigBackButtonDivisor35Inch = 1.07f;
+constexpr float kBigBackButtonDivisor4Inch = 1.0f;
+constexpr float kPhoneStarBurstSpeed = 2.0f;
 
-platform::Size imageSize(const platform::ImagePtr& image, float divisor) {
-    if (!image) return {0, 0};
-    return {static_cast<float>(image->width()) / divisor,
-            static_cast<float>(image->height()) / divisor};
-}
+using board::imageSize;
 
 platform::Point point(character::ScreenPoint p) {
     return {static_cast<float>(p.x), static_cast<float>(p.y)};
@@ -66,13 +64,21 @@ const character::CharacterPuzzle& GamePlayViewController_IP::puzzle() const {
 void GamePlayViewController_IP::viewDidLoad() {
     loading_ = true;
     ViewController::viewDidLoad();
-    deviceScaleFactor_ = 2.0f;
-    placeMargin_ = 24;
-    pickupMargin_ = 18;
-    // On the iPad the subclass tells the delegate itself, after its own values.
-    if (!Globals::isIpad())
-        if (auto delegate = delegate_.lock()) delegate->puzzleViewDidLoad();
+    const bool fourInch = phoneScreen() == Screen::Phone4Inch;
+    setDeviceValues({2.0f, kPhonePlaceMargin, kPhonePickupMargin,
+                     fourInch ? kSmallBackButton4Inch : kSmallBackButton35Inch, false});
+    bigBackButtonDivisor_ = fourInch ? kBigBackButtonDivisor4Inch : kBigBackButtonDivisor35Inch;
+    starBurstSpeed_ = kPhoneStarBurstSpeed;
+    didSetDeviceValues();
     view()->setMultipleTouchEnabled(true);
+    if (auto delegate = delegate_.lock()) delegate->puzzleViewDidLoad();
+}
+
+void GamePlayViewController_IP::setDeviceValues(const board::DeviceValues& values) {
+    deviceValues_ = values;
+    deviceScaleFactor_ = values.deviceScaleFactor;
+    placeMargin_ = values.placeMargin;
+    pickupMargin_ = values.pickupMargin.usual;
 }
 
 void GamePlayViewController_IP::initWithPuzzleImage(int puzzle, int index) {
@@ -97,8 +103,9 @@ void GamePlayViewController_IP::initWithPuzzleImage(int puzzle, int index) {
     if (background_)
         background_->setImage(Utils::loadDeviceBg(character::backgroundImage(this->puzzle())));
     view()->addSubview(mainPuzzleImage_);
-    // The car-wash character is added above the small back button: keep the way out on top.
-    if (puzzleNumber_ == 6 && backButton_) view()->bringSubviewToFront(backButton_.get());
+    // A character drawn over the small back button's corner: keep the way out on top.
+    if (this->puzzle().extras.bringsBackButtonForward && backButton_)
+        view()->bringSubviewToFront(backButton_.get());
     placeRandomImages();
     initSound();
     initCorectPieceStars();
@@ -107,12 +114,12 @@ void GamePlayViewController_IP::initWithPuzzleImage(int puzzle, int index) {
 
 void GamePlayViewController_IP::initPuzzle() {
     const character::CharacterPuzzle& p = puzzle();
-    const Screen phone = phoneScreen();
+    const Screen on = screen();
     mainPuzzleImageWhenBigBackbuttonCords_ = {0, 0};
     namePattern_ = std::string(p.namePattern);
     mainPuzzleImage_ = std::make_shared<SpriteImageView>(
         Utils::load(character::silhouetteImage(p, useThinLine())));
-    mainPuzzleImage_->setCenter(point(p.silhouetteCentre[phone]));
+    mainPuzzleImage_->setCenter(point(p.silhouetteCentre[on]));
     nrOfPieces_ = p.nrOfPieces;
     initAnimationSprite();
     initFinale();
@@ -120,16 +127,16 @@ void GamePlayViewController_IP::initPuzzle() {
     successSound_ = std::string(p.successSound);
     const res::BackButtonFace* face = res::backButtonFace(std::string(p.backButtonColour));
     initBackbutton(face ? Utils::load(face->smallFace) : nullptr);
-    initBigBackbuttonWithName(face ? face->bigFace : "", point(p.bigBackButtonCentre[phone]));
-    if (p.restingX[phone])
-        mainPuzzleImageWhenBigBackbuttonCords_ = {static_cast<float>(*p.restingX[phone]),
+    initBigBackbuttonWithName(face ? face->bigFace : "", point(p.bigBackButtonCentre[on]));
+    if (p.restingX[on])
+        mainPuzzleImageWhenBigBackbuttonCords_ = {static_cast<float>(*p.restingX[on]),
                                                   mainPuzzleImage_->center().y};
     if (mainPuzzleImageWhenBigBackbuttonCords_ == platform::Point{0, 0})
         mainPuzzleImageWhenBigBackbuttonCords_ = mainPuzzleImage_->center();
 }
 
 void GamePlayViewController_IP::setPlaceAndPickupMarginFromNrOfPieces() {
-    if (nrOfPieces_ <= 6) pickupMargin_ = 20;
+    pickupMargin_ = deviceValues_.pickupMargin.forPieces(nrOfPieces_);
 }
 
 void GamePlayViewController_IP::placeRandomImages() {
@@ -159,16 +166,11 @@ void GamePlayViewController_IP::initPiece(PuzzlePiece& piece, int pieceId) {
     const character::CharacterPuzzle& p = puzzle();
     piece.setAnimation(p.burstTypes.at(static_cast<std::size_t>(pieceId - 1)));
     piece.setSound(std::string(p.placingSound));
-    setPieceGeometry(piece, pieceId, phoneScreen());
+    setPieceGeometry(piece, pieceId, screen());
 }
 
 void GamePlayViewController_IP::initSound() {
-    // A silent click wakes the audio output, so the first placing sound starts at once.
-    theAudioPlayer_ =
-        platform::AudioPlayer::create(platform::Folders::pathForResource(res::kButtonClick));
-    if (!theAudioPlayer_) return;
-    theAudioPlayer_->setVolume(0);
-    theAudioPlayer_->play();
+    sound_.warmUp();
 }
 
 void GamePlayViewController_IP::initCorectPieceStars() {
@@ -176,41 +178,23 @@ void GamePlayViewController_IP::initCorectPieceStars() {
                                                      [this] { onTimer(); });
     if (Globals::isIpad1orIphone3()) return;
     starBurst_ = std::make_unique<character::CorrectPieceStarBurst>(
-        *view(), puzzleNumber_, deviceScaleFactor_, Globals::isIpad() ? 4.0f : 2.0f,
+        *view(), puzzleNumber_, deviceScaleFactor_, starBurstSpeed_,
         std::shared_ptr<SpriteImageViewDelegate>(shared_from_this(), this));
 }
 
 // --- Back buttons ---
 
-float GamePlayViewController_IP::backButtonScaleExtraFactor() const {
-    return Globals::isIphone5() ? 1.03f : 1.15f;
-}
-
 void GamePlayViewController_IP::initBackbutton(platform::ImagePtr face) {
-    const platform::ImagePtr plate = Utils::load(res::kBackButtonBackground);
-    const float scale = deviceScaleFactor_ * backButtonScaleExtraFactor();
-    const platform::Size size = imageSize(plate, scale);
-    backButton_ = UIBackButton::initWithBackground(plate, std::move(face),
-                                                   {509, 10, size.width, size.height}, scale);
-    if (!backButton_) return;
-    const platform::Point origin =
-        Globals::isIphone5() ? platform::Point{506, 6} : platform::Point{422, 6};
-    backButton_->setFrame({origin, size});
-    backButton_->addTarget(lifetimeTarget(), [this] { backButtonAction(); });
-    view()->addSubview(backButton_);
+    backButton_ =
+        board::addSmallBackButton(*this, std::move(face), deviceScaleFactor_,
+                                  deviceValues_.smallBackButton, [this] { backButtonAction(); });
 }
 
 void GamePlayViewController_IP::initBigBackbuttonWithName(const std::string& name,
                                                           platform::Point center) {
-    bigBackbutton_ = platform::Button::buttonWithType(platform::ButtonType::Custom);
-    const platform::ImagePtr image = Utils::load(name);
-    bigBackbutton_->setImage(image, platform::ControlState::Normal);
-    const float k = Globals::isIphone5() ? 1.0f : 1.07f;
-    bigBackbutton_->setFrame({{0, 0}, imageSize(image, deviceScaleFactor_ * k)});
-    bigBackbutton_->setCenter(center);
-    bigBackbutton_->setAlpha(0);
-    bigBackbutton_->addTarget(
-        lifetimeTarget(), [this] { backButtonAction(); }, platform::ControlEventTouchUpInside);
+    bigBackbutton_ =
+        board::makeBigBackButton(*this, name, deviceScaleFactor_ * bigBackButtonDivisor_, center,
+                                 [this] { backButtonAction(); });
 }
 
 void GamePlayViewController_IP::fadeOutBigBackButton() {
@@ -222,45 +206,43 @@ void GamePlayViewController_IP::fadeOutBigBackButton() {
 }
 
 void GamePlayViewController_IP::backButtonAction() {
-    if (hasLeft_) return;
-    hasLeft_ = true;
-    if (puzzleSolved_) playSoundUsingNewAudioPlayer(res::kButtonClick, kLeavingClickVolume);
-    if (theAudioPlayer_ && theAudioPlayer_->isPlaying()) theAudioPlayer_->stop();
-    if (mainPuzzleImage_) mainPuzzleImage_->setShouldAnimate(false);
-    if (finale_) finale_->freeze();
-    platform::RunLoop::main().cancelPerformRequests(lifetimeTarget());
-    if (timer_) timer_->invalidate();
-    if (mainPuzzleImage_) mainPuzzleImage_->setAnimationArray({});
-    startMenuMusic();
-    if (auto* navigation = navigationController()) navigation->popViewController(true);
+    exit_.leave(*this, sound_,
+                {puzzleSolved_,
+                 [this] {
+                     if (timer_) timer_->invalidate();
+                 },
+                 [this] {
+                     if (finale_) finale_->freeze();
+                     if (!mainPuzzleImage_) return;
+                     mainPuzzleImage_->setShouldAnimate(false);
+                     mainPuzzleImage_->setAnimationArray({});
+                 }});
 }
 
 void GamePlayViewController_IP::startMenuMusic() {
-    auto* navigation = navigationController();
-    if (!navigation || navigation->viewControllers().empty()) return;
-    const platform::ViewControllerPtr& menu = navigation->viewControllers().front();
-    auto* player = dynamic_cast<MenuMusicPlayer*>(menu.get());
-    if (!player) return;
-    // The menu outlives this board, so the call is tied to the menu, not to this screen.
-    platform::RunLoop::main().performAfterDelay(
-        menu->lifetimeTarget(), [player] { player->playMenuMusic(); }, kMenuMusicDelay);
+    board::startMenuMusic(*this);
 }
 
 // --- Hit and snap tests ---
 
 bool GamePlayViewController_IP::isPointInsideRectWithMargin(const platform::Rect& rect,
                                                             platform::Point point, int margin) {
-    return CharacterBoardRules::isPointInsideRectWithMargin(rect, point, margin);
+    return board::isPointInsideRectWithMargin(rect, point, margin);
 }
 
 platform::Point GamePlayViewController_IP::calculateCenter(const platform::Rect& rect) {
-    return CharacterBoardRules::calculateCenter(rect);
+    return board::centerOf(rect);
 }
 
 bool GamePlayViewController_IP::checkForImageFrame() const {
-    if (!touchedImage_) return false;
-    return CharacterBoardRules::isInSnapWindow(touchedImage_->center(),
-                                               touchedImage_->correctPosition(), placeMargin_);
+    const PuzzlePiece* piece = drag_.touchedImage();
+    if (!piece) return false;
+    return board::isInSnapSquare(piece->center(), board::centerOf(piece->correctPosition()),
+                                 placeMargin_);
+}
+
+bool GamePlayViewController_IP::isPlaced(const PuzzlePiece& piece) const {
+    return board::isPlaced(completedImagesArray_, piece);
 }
 
 // --- Touches ---
@@ -268,85 +250,38 @@ bool GamePlayViewController_IP::checkForImageFrame() const {
 void GamePlayViewController_IP::touchesBegan(const platform::TouchSet&,
                                              const platform::TouchEvent& event) {
     if ((mainPuzzleImage_ && mainPuzzleImage_->shouldAnimate()) || loading_) return;
-    // A lone touch clears a hold whose touch was lost; a second finger leaves a hold alone.
-    if (event.allTouches().size() == 1)
-        isImageHold_ = 0;
-    else if (isImageHold_)
-        return;
-    isImageHold_ = 0;
-    std::vector<CharacterBoardRules::PieceState> states;
-    for (const PuzzlePiecePtr& piece : imagesArray_) {
-        const bool placed = std::find(completedImagesArray_.begin(), completedImagesArray_.end(),
-                                      piece) != completedImagesArray_.end();
-        states.push_back({piece->frame(), placed});
-    }
-    for (const platform::TouchPtr& touch : event.allTouches()) {
-        const platform::Point location = touch->locationInView(view().get());
-        const auto index = CharacterBoardRules::pieceToPickUp(states, location, pickupMargin_);
-        if (!index) continue;
-        PuzzlePiece& piece = *imagesArray_[*index];
-        const platform::Point center = piece.center();
-        piece.setTouchedPositionRelativCenter({location.x - center.x, location.y - center.y});
-        touchedImage_ = &piece;
-        piece.setAssociatedTouch(touch);
-        isImageHold_ = 1;
-        view()->bringSubviewToFront(&piece);
-        lastRectPosition_ = piece.frame();
-        resizeKeepingCenter(piece, imageSize(piece.image(), holeScaleFact_ * deviceScaleFactor_));
-        return;
-    }
+    if (!drag_.mayPickUp(event)) return;
+    drag_.pickUp(event, *view(), imagesArray_,
+                 {pickupMargin_,
+                  [this](const PuzzlePiece& piece) { return isPlaced(piece); },
+                  [this](const PuzzlePiece& piece) {
+                      return imageSize(piece.image(), holeScaleFact_ * deviceScaleFactor_);
+                  },
+                  {}});
 }
 
 void GamePlayViewController_IP::touchesMoved(const platform::TouchSet& touches,
                                              const platform::TouchEvent&) {
-    // A four- or five-finger swipe on the iPad lets go of the piece where it is.
-    if (Globals::isIpad() && (touches.size() == 4 || touches.size() == 5)) {
-        isImageHold_ = 0;
-        return;
-    }
-    if (!isImageHold_ || !touchedImage_) return;
-    for (const platform::TouchPtr& touch : touches) {
-        if (touch.get() != touchedImage_->associatedTouch()) continue;
-        const platform::Point location = touch->locationInView(view().get());
-        const platform::Point offset = touchedImage_->touchedPositionRelativCenter();
-        touchedImage_->setCenter({location.x - offset.x, location.y - offset.y});
-        if (!checkForImageFrame()) return;
-        isImageHold_ = 0;
-        const auto held =
-            std::find_if(imagesArray_.begin(), imagesArray_.end(),
-                         [&](const PuzzlePiecePtr& p) { return p.get() == touchedImage_; });
-        placeImageAtCorrectPosition(static_cast<int>(held - imagesArray_.begin()));
-        if (CharacterBoardRules::isComplete(imagesArray_.size(), completedImagesArray_.size()))
-            completeImagePuzzle();
-        return;
-    }
+    const auto moved = drag_.move(touches, *view(), deviceValues_.dropsOnFourFingers,
+                                  [this] { return checkForImageFrame(); });
+    if (moved != board::PieceDrag::Move::Snapped) return;
+    placeImageAtCorrectPosition(board::PieceDrag::indexOf(imagesArray_, drag_.touchedImage()));
+    if (CharacterBoardRules::isComplete(imagesArray_.size(), completedImagesArray_.size()))
+        completeImagePuzzle();
 }
 
 void GamePlayViewController_IP::touchesEnded(const platform::TouchSet& touches,
                                              const platform::TouchEvent&) {
-    if (!isImageHold_ || !touchedImage_) return;
-    if (!touches.contains(touchedImage_->associatedTouch())) return;
-    platform::ViewAnimation::begin("flyBack");
-    platform::ViewAnimation::setDuration(kFlyBackDuration);
-    platform::ViewAnimation::setBeginsFromCurrentState(true);
-    touchedImage_->setFrame(lastRectPosition_);
-    platform::ViewAnimation::commit();
-    playSound(res::kBounceCharacter);
-    isImageHold_ = 0;
+    if (drag_.letGo(touches, kFlyBackDuration)) playSound(res::kBounceCharacter);
 }
 
 // --- Placing and completion ---
 
 void GamePlayViewController_IP::placeImageAtCorrectPosition(int) {
-    PuzzlePiece& piece = *touchedImage_;
+    PuzzlePiece& piece = *drag_.touchedImage();
     piece.setFrame(piece.correctPosition());
-    const auto held = std::find_if(imagesArray_.begin(), imagesArray_.end(),
-                                   [&](const PuzzlePiecePtr& p) { return p.get() == &piece; });
-    if (held != imagesArray_.end() &&
-        std::find(completedImagesArray_.begin(), completedImagesArray_.end(), *held) ==
-            completedImagesArray_.end())
-        completedImagesArray_.push_back(*held);
-    if (theAudioPlayer_ && theAudioPlayer_->isPlaying()) theAudioPlayer_->stop();
+    board::markPlaced(imagesArray_, completedImagesArray_, piece);
+    sound_.stop();
     // Old devices get a plain sound instead of the star burst.
     if (Globals::isIpad1orIphone3()) {
         playSound(res::kItemSuccess);
@@ -416,7 +351,7 @@ character::FinaleStage GamePlayViewController_IP::finaleStage() {
 }
 
 void GamePlayViewController_IP::stopCurrentSound() {
-    if (theAudioPlayer_ && theAudioPlayer_->isPlaying()) theAudioPlayer_->stop();
+    sound_.stop();
 }
 
 std::weak_ptr<SpriteImageViewDelegate> GamePlayViewController_IP::finaleSpriteDelegate() {
@@ -429,7 +364,7 @@ void GamePlayViewController_IP::onTimer() {
     if (mainPuzzleImage_ && mainPuzzleImage_->shouldAnimate()) {
         if (puzzleNumber_ == character::kGolfballPuzzle)
             doGolfballOnTimer();
-        else if (puzzleNumber_ == 1)
+        else if (puzzleNumber_ == character::kDeerPuzzle)
             doDeerAnimationOnTimer();
         else
             doDefaultAnimationOnTimer();
@@ -453,25 +388,12 @@ void GamePlayViewController_IP::doDefaultAnimationOnTimer() {
 // --- Sounds ---
 
 void GamePlayViewController_IP::playSound(const std::string& name, float volume) {
-    if (name.empty()) return;
-    auto player = platform::AudioPlayer::create(platform::Folders::pathForResource(name));
-    if (!player) return;
-    theAudioPlayer_ = std::move(player);
-    theAudioPlayer_->setNumberOfLoops(0);
-    theAudioPlayer_->setVolume(volume);
-    theAudioPlayer_->play();
+    sound_.play(name, {volume});
 }
 
 void GamePlayViewController_IP::playSoundUsingNewAudioPlayer(const std::string& name,
                                                              float volume) {
-    if (name.empty()) return;
-    auto player = platform::AudioPlayer::create(platform::Folders::pathForResource(name));
-    if (!player) return;
-    // The shared Utils object holds the player until it has played to its end.
-    Utils::sharedInstance()->holdUntilFinished(player);
-    player->setNumberOfLoops(0);
-    player->setVolume(volume);
-    player->play();
+    board::OneShotPlayer::play(name, volume);
 }
 
 }  // namespace jigsy

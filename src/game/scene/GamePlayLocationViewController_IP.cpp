@@ -1,15 +1,17 @@
 #include "game/scene/GamePlayLocationViewController_IP.h"
 
-#include <algorithm>
-
-#include "game/board/MenuMusicPlayer.h"
+#include "game/board/BackButtons.h"
+#include "game/board/BoardGeometry.h"
+#include "game/board/MenuMusicHandOver.h"
+#include "game/board/OneShotPlayer.h"
+#include "game/board/PickUpRule.h"
+#include "game/board/PlacedPieces.h"
+#include "game/board/SnapRule.h"
 #include "game/resources/SharedResources.h"
 #include "game/shell/Globals.h"
 #include "game/shell/Utils.h"
 #include "platform/core/Thread.h"
-#include "platform/store/Folders.h"
 #include "platform/ui/Animation.h"
-#include "platform/ui/NavigationController.h"
 
 namespace jigsy {
 
@@ -19,29 +21,19 @@ using scene::Screen;
 
 constexpr double kFlyBackDuration = 0.37;
 constexpr double kAudioThreadKeepAlive = 2.0;
-constexpr double kMenuMusicDelay = 0.3;
 constexpr double kBigBackButtonFade = 1.0;
 constexpr double kEnablePiecesSoundsDelay = 0.5;
-constexpr float kLeavingClickVolume = 0.9f;
 
-platform::Size imageSize(const platform::ImagePtr& image, float divisor) {
-    if (!image) return {0, 0};
-    return {static_cast<float>(image->width()) / divisor,
-            static_cast<float>(image->height()) / divisor};
-}
+// The phones' device values; the iPad board sets its own.
+constexpr board::PickupMargin kPhonePickupMargin{17, 25, 3};
+constexpr int kPhonePlaceMargin = 30;
+constexpr board::SmallBackButtonLayout kSmallBackButton35Inch{{422, 8}, 1.15f};
+constexpr board::SmallBackButtonLayout kSmallBackButton4Inch{{503, 8}, 1.03f};
+
+using board::imageSize;
 
 platform::Point point(scene::ScenePoint p) {
     return {static_cast<float>(p.x), static_cast<float>(p.y)};
-}
-
-platform::Point centerOf(const platform::Rect& r) {
-    return {r.origin.x + r.size.width / 2, r.origin.y + r.size.height / 2};
-}
-
-void resizeKeepingCenter(platform::View& view, platform::Size size) {
-    const platform::Point center = view.center();
-    view.setFrame({0, 0, size.width, size.height});
-    view.setCenter(center);
 }
 
 }  // namespace
@@ -74,9 +66,8 @@ void GamePlayLocationViewController_IP::viewDidLoad() {
     loading_ = true;
     ViewController::viewDidLoad();
     view()->setMultipleTouchEnabled(true);
-    deviceScaleFactor_ = 2.0f;
-    placeMargin_ = 30;
-    pickupMargin_ = 17;
+    setDeviceValues({2.0f, kPhonePlaceMargin, kPhonePickupMargin,
+                     Globals::isIphone5() ? kSmallBackButton4Inch : kSmallBackButton35Inch, false});
     inRewardAnimation_ = false;
     shouldUseSoundDelegate_ = false;
     if (!audioThread_.joinable()) {
@@ -87,9 +78,15 @@ void GamePlayLocationViewController_IP::viewDidLoad() {
         audioStarted_.wait(lock, [this] { return audioLoop_ != nullptr; });
     }
     balloonOrBubbleTag_ = 100;
-    // On the iPad the subclass tells the delegate itself, after its own values.
-    if (!Globals::isIpad())
-        if (auto delegate = delegate_.lock()) delegate->puzzleViewDidLoad();
+    didSetDeviceValues();
+    if (auto delegate = delegate_.lock()) delegate->puzzleViewDidLoad();
+}
+
+void GamePlayLocationViewController_IP::setDeviceValues(const board::DeviceValues& values) {
+    deviceValues_ = values;
+    deviceScaleFactor_ = values.deviceScaleFactor;
+    placeMargin_ = values.placeMargin;
+    pickupMargin_ = values.pickupMargin.usual;
 }
 
 void GamePlayLocationViewController_IP::timerStart() {
@@ -157,7 +154,7 @@ void GamePlayLocationViewController_IP::initWithPuzzleImage(int puzzle, int inde
 }
 
 void GamePlayLocationViewController_IP::setPlaceAndPickupMarginFromNrOfPieces() {
-    if (nrOfPieces_ <= 3) pickupMargin_ = 25;
+    pickupMargin_ = deviceValues_.pickupMargin.forPieces(nrOfPieces_);
 }
 
 int GamePlayLocationViewController_IP::typeOfRewardFromIndex() const {
@@ -203,75 +200,42 @@ void GamePlayLocationViewController_IP::initPiece(PuzzlePiece& piece, int pieceI
 }
 
 void GamePlayLocationViewController_IP::initSound() {
-    // A silent click wakes the audio output, so the first piece's sound starts at once.
-    theAudioPlayer_ =
-        platform::AudioPlayer::create(platform::Folders::pathForResource(res::kButtonClick));
-    if (!theAudioPlayer_) return;
-    theAudioPlayer_->setVolume(0);
-    theAudioPlayer_->play();
+    sound_.warmUp();
 }
 
 // --- Back buttons ---
 
 void GamePlayLocationViewController_IP::initBackbutton(platform::ImagePtr face) {
-    const platform::ImagePtr plate = Utils::load(res::kBackButtonBackground);
-    const float k = screen() == Screen::Tablet ? 1.0f : Globals::isIphone5() ? 1.03f : 1.15f;
-    const float scale = deviceScaleFactor_ * k;
-    const platform::Size size = imageSize(plate, scale);
-    backButton_ = UIBackButton::initWithBackground(plate, std::move(face),
-                                                   {509, 10, size.width, size.height}, scale);
-    if (!backButton_) return;
-    const platform::Point origin =
-        Globals::isIphone5() ? platform::Point{503, 8} : platform::Point{422, 8};
-    backButton_->setFrame({origin, size});
-    backButton_->addTarget(lifetimeTarget(), [this] { backButtonAction(); });
-    view()->addSubview(backButton_);
+    backButton_ =
+        board::addSmallBackButton(*this, std::move(face), deviceScaleFactor_,
+                                  deviceValues_.smallBackButton, [this] { backButtonAction(); });
 }
 
 void GamePlayLocationViewController_IP::initBigBackbuttonWithName(const std::string& name,
                                                                   platform::Point center) {
-    bigBackbutton_ = platform::Button::buttonWithType(platform::ButtonType::Custom);
-    const platform::ImagePtr image = Utils::load(name);
-    bigBackbutton_->setImage(image, platform::ControlState::Normal);
     const scene::Scene* s = scene();
     const auto f = static_cast<float>(s ? s->bigBackButtonDivisor[screen()] : 1.09);
-    bigBackbutton_->setFrame({{0, 0}, imageSize(image, f * deviceScaleFactor_)});
-    bigBackbutton_->setCenter(center);
-    bigBackbutton_->setAlpha(0);
-    bigBackbutton_->addTarget(
-        lifetimeTarget(), [this] { backButtonAction(); }, platform::ControlEventTouchUpInside);
+    bigBackbutton_ = board::makeBigBackButton(*this, name, f * deviceScaleFactor_, center,
+                                              [this] { backButtonAction(); });
 }
 
 void GamePlayLocationViewController_IP::backButtonAction() {
-    if (hasLeft_) return;
-    hasLeft_ = true;
-    if (inRewardAnimation_) {
-        reward_->invalidateTimer();
-        playSoundUsingNewAudioPlayer(res::kButtonClick, kLeavingClickVolume);
-    }
-    if (theAudioPlayer_ && theAudioPlayer_->isPlaying()) theAudioPlayer_->stop();
-    platform::RunLoop::main().cancelPerformRequests(lifetimeTarget());
-    // The pieces stay on screen for the slide out, but the board lets go of them.
-    touchedImage_ = nullptr;
-    isImageHold_ = 0;
-    puzzleHoles_.clear();
-    puzzlePieces_.clear();
-    completedImagesArray_.clear();
-    reward_->releaseFrames();
-    stopAudioThread();
-    startMenuMusic();
-    if (auto* navigation = navigationController()) navigation->popViewController(true);
+    std::function<void()> stopRewardClock;
+    if (inRewardAnimation_) stopRewardClock = [this] { reward_->invalidateTimer(); };
+    exit_.leave(*this, sound_, {inRewardAnimation_, std::move(stopRewardClock), [this] {
+                                    // The pieces stay on screen for the slide out, but the board
+                                    // lets go of them.
+                                    drag_.release();
+                                    puzzleHoles_.clear();
+                                    puzzlePieces_.clear();
+                                    completedImagesArray_.clear();
+                                    reward_->releaseFrames();
+                                    stopAudioThread();
+                                }});
 }
 
 void GamePlayLocationViewController_IP::startMenuMusic() {
-    auto* navigation = navigationController();
-    if (!navigation || navigation->viewControllers().empty()) return;
-    const platform::ViewControllerPtr& menu = navigation->viewControllers().front();
-    auto* player = dynamic_cast<MenuMusicPlayer*>(menu.get());
-    if (!player) return;
-    // The menu outlives this board, so the call is tied to the menu, not to this screen.
-    platform::RunLoop::main().performAfterDelay(
-        menu->lifetimeTarget(), [player] { player->playMenuMusic(); }, kMenuMusicDelay);
+    board::startMenuMusic(*this);
 }
 
 // --- Hit and snap tests ---
@@ -279,24 +243,17 @@ void GamePlayLocationViewController_IP::startMenuMusic() {
 bool GamePlayLocationViewController_IP::isPointInsideRectWithMargin(const platform::Rect& rect,
                                                                     platform::Point point,
                                                                     int margin) {
-    const auto m = static_cast<float>(margin);
-    const platform::Rect grown{rect.origin.x - m, rect.origin.y - m, rect.size.width + 2 * m,
-                               rect.size.height + 2 * m};
-    return grown.contains(point);
+    return board::isPointInsideRectWithMargin(rect, point, margin);
 }
 
 bool GamePlayLocationViewController_IP::checkForImageFrame() const {
-    if (!touchedImage_ || !touchedImage_->puzzleHole()) return false;
-    const platform::Point piece = touchedImage_->center();
-    const platform::Point hole = touchedImage_->puzzleHole()->center();
-    const auto m = static_cast<float>(placeMargin_);
-    return hole.x - m <= piece.x && piece.x <= hole.x + m && hole.y - m <= piece.y &&
-           piece.y <= hole.y + m;
+    const PuzzlePiece* piece = drag_.touchedImage();
+    if (!piece || !piece->puzzleHole()) return false;
+    return board::isInSnapSquare(piece->center(), piece->puzzleHole()->center(), placeMargin_);
 }
 
 bool GamePlayLocationViewController_IP::isPlaced(const PuzzlePiece& piece) const {
-    return std::any_of(completedImagesArray_.begin(), completedImagesArray_.end(),
-                       [&](const PuzzlePiecePtr& p) { return p.get() == &piece; });
+    return board::isPlaced(completedImagesArray_, piece);
 }
 
 // --- Touches ---
@@ -305,86 +262,43 @@ void GamePlayLocationViewController_IP::touchesBegan(const platform::TouchSet&,
                                                      const platform::TouchEvent& event) {
     if (inRewardAnimation_ && !enablePiecesSound_) return;
     if (loading_) return;
-    // A lone touch clears a hold whose touch was lost; a second finger leaves a hold alone.
-    if (event.allTouches().size() == 1)
-        isImageHold_ = 0;
-    else if (isImageHold_)
-        return;
-    isImageHold_ = 0;
-    for (const platform::TouchPtr& touch : event.allTouches()) {
-        const platform::Point location = touch->locationInView(view().get());
-        for (const PuzzlePiecePtr& piece : puzzlePieces_) {
-            if (!isPointInsideRectWithMargin(piece->frame(), location, pickupMargin_)) continue;
-            const platform::Point center = piece->center();
-            piece->setTouchedPositionRelativCenter({location.x - center.x, location.y - center.y});
-            if (isPlaced(*piece)) {
-                playRequestedSound(piece->sound());
-                continue;
-            }
-            touchedImage_ = piece.get();
-            piece->setAssociatedTouch(touch);
-            isImageHold_ = 1;
-            view()->bringSubviewToFront(piece.get());
-            lastRectPosition_ = piece->frame();
-            const float s = piece->puzzleHole() ? piece->puzzleHole()->sizeFactor() : 1.0f;
-            resizeKeepingCenter(*piece, imageSize(piece->image(), deviceScaleFactor_ * s));
-            return;
-        }
-    }
+    if (!drag_.mayPickUp(event)) return;
+    drag_.pickUp(event, *view(), puzzlePieces_,
+                 {pickupMargin_, [this](const PuzzlePiece& piece) { return isPlaced(piece); },
+                  [this](const PuzzlePiece& piece) {
+                      const float s = piece.puzzleHole() ? piece.puzzleHole()->sizeFactor() : 1.0f;
+                      return imageSize(piece.image(), deviceScaleFactor_ * s);
+                  },
+                  [this](PuzzlePiece& piece) { playRequestedSound(piece.sound()); }});
 }
 
 void GamePlayLocationViewController_IP::touchesMoved(const platform::TouchSet& touches,
                                                      const platform::TouchEvent&) {
-    // A four- or five-finger swipe on the iPad lets go of the piece where it is.
-    if (Globals::isIpad() && (touches.size() == 4 || touches.size() == 5)) {
-        isImageHold_ = 0;
-        return;
-    }
-    if (!isImageHold_ || !touchedImage_) return;
-    for (const platform::TouchPtr& touch : touches) {
-        if (touch.get() != touchedImage_->associatedTouch()) continue;
-        const platform::Point location = touch->locationInView(view().get());
-        const platform::Point offset = touchedImage_->touchedPositionRelativCenter();
-        touchedImage_->setCenter({location.x - offset.x, location.y - offset.y});
-        if (!checkForImageFrame()) return;
-        isImageHold_ = 0;
-        const auto held =
-            std::find_if(puzzlePieces_.begin(), puzzlePieces_.end(),
-                         [&](const PuzzlePiecePtr& p) { return p.get() == touchedImage_; });
-        placeImageAtCorrectPosition(static_cast<int>(held - puzzlePieces_.begin()));
-        return;
-    }
+    const auto moved = drag_.move(touches, *view(), deviceValues_.dropsOnFourFingers,
+                                  [this] { return checkForImageFrame(); });
+    if (moved != board::PieceDrag::Move::Snapped) return;
+    placeImageAtCorrectPosition(board::PieceDrag::indexOf(puzzlePieces_, drag_.touchedImage()));
 }
 
 void GamePlayLocationViewController_IP::touchesEnded(const platform::TouchSet& touches,
                                                      const platform::TouchEvent&) {
-    if (!isImageHold_ || !touchedImage_) return;
-    if (!touches.contains(touchedImage_->associatedTouch())) return;
-    platform::ViewAnimation::begin("flyBack");
-    platform::ViewAnimation::setDuration(kFlyBackDuration);
-    platform::ViewAnimation::setBeginsFromCurrentState(true);
-    touchedImage_->setFrame(lastRectPosition_);
-    platform::ViewAnimation::commit();
-    playRequestedSound(res::kBounceScene);
-    isImageHold_ = 0;
+    if (drag_.letGo(touches, kFlyBackDuration)) playRequestedSound(res::kBounceScene);
 }
 
 // --- Placing and completion ---
 
 void GamePlayLocationViewController_IP::placeImageAtCorrectPosition(int) {
-    PuzzlePiece& piece = *touchedImage_;
+    PuzzlePiece& piece = *drag_.touchedImage();
     const std::string sound = piece.sound().empty() ? res::kItemSuccess : piece.sound();
     const PuzzleHolePtr& hole = piece.puzzleHole();
     const float s = hole ? hole->sizeFactor() : 1.0f;
     piece.setImage(piece.highlightedImage());
     piece.setFrame({piece.frame().origin, imageSize(piece.image(), deviceScaleFactor_ * s)});
     if (hole) {
-        piece.setCenter(centerOf(hole->frame()));
+        piece.setCenter(board::centerOf(hole->frame()));
         hole->removeFromSuperview();
     }
-    const auto held = std::find_if(puzzlePieces_.begin(), puzzlePieces_.end(),
-                                   [&](const PuzzlePiecePtr& p) { return p.get() == &piece; });
-    if (held != puzzlePieces_.end() && !isPlaced(piece)) completedImagesArray_.push_back(*held);
+    board::markPlaced(puzzlePieces_, completedImagesArray_, piece);
     if (completedImagesArray_.size() == puzzlePieces_.size()) {
         shouldUseSoundDelegate_ = true;
         inRewardAnimation_ = true;
@@ -405,7 +319,7 @@ void GamePlayLocationViewController_IP::audioPlayerDidFinishPlaying(
         });
         return;
     }
-    if (hasLeft_ || !shouldUseSoundDelegate_ || player != theAudioPlayer_) return;
+    if (exit_.hasLeft() || !shouldUseSoundDelegate_ || player != sound_.player()) return;
     shouldUseSoundDelegate_ = false;
     completeImagePuzzle();
 }
@@ -441,29 +355,15 @@ void GamePlayLocationViewController_IP::enablePiecesSounds() {
 // --- Sounds ---
 
 void GamePlayLocationViewController_IP::playRequestedSound(const std::string& name, float volume) {
-    if (theAudioPlayer_ && theAudioPlayer_->isPlaying()) theAudioPlayer_->stop();
-    if (name.empty()) return;
-    auto player = platform::AudioPlayer::create(platform::Folders::pathForResource(name));
-    if (!player) return;
-    theAudioPlayer_ = std::move(player);
-    theAudioPlayer_->setNumberOfLoops(0);
-    theAudioPlayer_->setVolume(volume);
+    std::shared_ptr<platform::AudioPlayerDelegate> delegate;
     if (shouldUseSoundDelegate_)
-        theAudioPlayer_->setDelegate(
-            std::shared_ptr<platform::AudioPlayerDelegate>(shared_from_this(), this));
-    theAudioPlayer_->play();
+        delegate = std::shared_ptr<platform::AudioPlayerDelegate>(shared_from_this(), this);
+    sound_.play(name, {volume, /*cutOffFirst=*/true, std::move(delegate)});
 }
 
 void GamePlayLocationViewController_IP::playSoundUsingNewAudioPlayer(const std::string& name,
                                                                      float volume) {
-    if (name.empty()) return;
-    auto player = platform::AudioPlayer::create(platform::Folders::pathForResource(name));
-    if (!player) return;
-    // The shared Utils object holds the player until it has played to its end.
-    Utils::sharedInstance()->holdUntilFinished(player);
-    player->setNumberOfLoops(0);
-    player->setVolume(volume);
-    player->play();
+    board::OneShotPlayer::play(name, volume);
 }
 
 void GamePlayLocationViewController_IP::playSoundOnThread(const std::string& name) {

@@ -21,6 +21,13 @@ struct ScreenPoint {
     double y = 0;
 };
 
+// What only a few puzzles do.
+struct PuzzleExtras {
+    // The character is drawn over the small back button's corner, so the button is brought
+    // in front of it again.
+    bool bringsBackButtonForward = false;
+};
+
 // Everything that tells one character puzzle from another, apart from the piece coordinates
 // (which come from the artwork, see CharacterPieceTable.h). Pure data, so that the art
 // generator lays out the pieces from the very numbers the board uses.
@@ -40,6 +47,7 @@ struct CharacterPuzzle {
     std::string_view placingSound;
     PerScreen<double> shrink;
     PerScreen<double> holeScale;
+    PuzzleExtras extras = {};
 };
 
 // Loose pieces 3 and 4 of the elephant lie larger than the rest.
@@ -48,6 +56,7 @@ inline constexpr PerScreen<double> kElephantLargePieceShrink{1.16, 1.13, 1.15};
 inline constexpr int kGolfballPuzzle = 12;
 inline constexpr PerScreen<ScreenPoint> kGolfballGrassCentre{
     {146, 302.5}, {180.5, 302.5}, {306, 670.5}};
+inline constexpr int kDeerPuzzle = 1;
 // The alien has one silhouette for every screen.
 inline constexpr int kSingleSilhouettePuzzle = 13;
 
@@ -79,7 +88,7 @@ inline constexpr std::array<CharacterPuzzle, kPuzzleCount> kCharacterPuzzles{{
     {6, "car", 6, 14, "success_applauds.mp3", "turqouise",
      {{241, 160}, {328.5, 160}, {540, 397}}, {{83, 160}, {100, 160}, {180, 384}},
      {kAtSilhouette, kAtSilhouette, kAtSilhouette}, true, {0, 1, 2, 0, 1, 2}, "dring2.mp3",
-     {1.14, 1.12, 1.1}, kNoShrink},
+     {1.14, 1.12, 1.1}, kNoShrink, {.bringsBackButtonForward = true}},
     {7, "monster", 5, 10, "success_heavy_short.mp3", "turqouise",
      {{302, 119}, {377, 119}, {654, 275}}, {{91, 160}, {115, 160}, {194, 384}},
      {kAtSilhouette, kAtSilhouette, kAtSilhouette}, false, {2, 0, 2, 1, 0}, "ItemSuccess.wav",

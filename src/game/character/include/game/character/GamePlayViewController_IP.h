@@ -5,7 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "game/board/BoardExit.h"
+#include "game/board/DeviceValues.h"
 #include "game/board/GamePlayViewControllerDelegate.h"
+#include "game/board/PieceDrag.h"
+#include "game/board/RequestPlayer.h"
 #include "game/character/CharacterCatalogue.h"
 #include "game/character/CharacterFinalePlayer.h"
 #include "game/character/CorrectPieceStarBurst.h"
@@ -26,7 +30,8 @@ namespace jigsy {
 // around it, a back button. A piece dragged near its place snaps in with a sound; a piece
 // let go elsewhere flies back; the last piece turns the silhouette into the full-colour
 // character, after which the big back button fades in. The iPad subclass changes only
-// layout values.
+// layout values: its device values and the catalogue's values for its screen. What both
+// boards do alike lives in the board components (game/board) this controller owns.
 class GamePlayViewController_IP : public platform::ViewController,
                                   public SpriteImageViewDelegate,
                                   public character::FinaleBoard {
@@ -72,12 +77,12 @@ public:
     int placeMargin() const { return placeMargin_; }
     int pickupMargin() const { return pickupMargin_; }
     float holeScaleFact() const { return holeScaleFact_; }
-    bool isImageHold() const { return isImageHold_ != 0; }
+    bool isImageHold() const { return drag_.isImageHold() != 0; }
     bool puzzleSolved() const { return puzzleSolved_; }
     bool isLoading() const { return loading_; }
     bool hasAnimationBeenShown() const { return finale_ && finale_->hasAnimationBeenShown(); }
     const std::string& successSound() const { return successSound_; }
-    platform::Rect lastRectPosition() const { return lastRectPosition_; }
+    platform::Rect lastRectPosition() const { return drag_.lastRectPosition(); }
     platform::Point mainPuzzleImageWhenBigBackbuttonCords() const {
         return mainPuzzleImageWhenBigBackbuttonCords_;
     }
@@ -96,8 +101,8 @@ public:
     const std::vector<PuzzlePiecePtr>& completedImagesArray() const {
         return completedImagesArray_;
     }
-    PuzzlePiece* touchedImage() const { return touchedImage_; }
-    const std::shared_ptr<platform::AudioPlayer>& theAudioPlayer() const { return theAudioPlayer_; }
+    PuzzlePiece* touchedImage() const { return drag_.touchedImage(); }
+    const std::shared_ptr<platform::AudioPlayer>& theAudioPlayer() const { return sound_.player(); }
     bool inCorrectPieceAnimation() const {
         return starBurst_ && starBurst_->inCorrectPieceAnimation();
     }
@@ -113,27 +118,30 @@ public:
 protected:
     // The screen whose layout values apply: a phone's in this class.
     virtual character::Screen screen() const { return phoneScreen(); }
+    // Called at view load once the phone's device values are set, before the opener is
+    // told: the iPad board sets its own here.
+    virtual void didSetDeviceValues() {}
+    void setDeviceValues(const board::DeviceValues& values);
     // The phone this runs on (the 3.5-inch one on an iPad, as the base layout assumes).
     static character::Screen phoneScreen();
     const character::CharacterPuzzle& puzzle() const;
 
     // --- Building the board, in the order initWithPuzzleImage runs them ---
-    virtual void initPuzzle();
-    virtual void setPlaceAndPickupMarginFromNrOfPieces();
+    void initPuzzle();
+    void setPlaceAndPickupMarginFromNrOfPieces();
     void placeRandomImages();
-    virtual void initPiece(PuzzlePiece& piece, int pieceId);
+    void initPiece(PuzzlePiece& piece, int pieceId);
     // Start frame and place of a piece from the coordinate table of `screen`.
     void setPieceGeometry(PuzzlePiece& piece, int pieceId, character::Screen screen) const;
-    virtual bool useThinLine() const { return false; }
+    // The iPad's silhouettes have the thin outline.
+    bool useThinLine() const { return screen() == character::Screen::Tablet; }
     void initSound();
     // Starts the 1/30 s tick, then prepares the correct-piece stars.
     void initCorectPieceStars();
 
     // --- Back buttons ---
-    virtual void initBackbutton(platform::ImagePtr face);
-    // Extra divisor of the small back button's size, besides the device scale factor.
-    virtual float backButtonScaleExtraFactor() const;
-    virtual void initBigBackbuttonWithName(const std::string& name, platform::Point center);
+    void initBackbutton(platform::ImagePtr face);
+    void initBigBackbuttonWithName(const std::string& name, platform::Point center);
     void fadeOutBigBackButton() override;
     void startMenuMusic();
 
@@ -172,6 +180,11 @@ protected:
     void playSoundUsingNewAudioPlayer(const std::string& name, float volume = 1.0f) override;
 
     // Layout values set at view load (and by the iPad subclass).
+    board::DeviceValues deviceValues_;
+    // Divisor of the big back button's picture besides the device scale factor.
+    float bigBackButtonDivisor_ = 1.07f;
+    // How fast the correct-piece stars fly out.
+    float starBurstSpeed_ = 2.0f;
     float deviceScaleFactor_ = 2.0f;
     int placeMargin_ = 24;
     int pickupMargin_ = 18;
@@ -182,10 +195,8 @@ protected:
     std::vector<PuzzlePiecePtr> imagesArray_;
     std::vector<PuzzlePiecePtr> completedImagesArray_;
     int puzzleNumber_ = 0;
-    int isImageHold_ = 0;
-    platform::Rect lastRectPosition_;
-    PuzzlePiece* touchedImage_ = nullptr;
-    std::shared_ptr<platform::AudioPlayer> theAudioPlayer_;
+    board::PieceDrag drag_;
+    board::RequestPlayer sound_;
     int nrOfPieces_ = 0;
     std::string namePattern_;
     bool puzzleSolved_ = false;
@@ -207,8 +218,9 @@ private:
         return finale_ ? finale_->props().*member : T{};
     }
 
-    // Set once the board is left, so a second tap of a back button does nothing.
-    bool hasLeft_ = false;
+    bool isPlaced(const PuzzlePiece& piece) const;
+
+    board::BoardExit exit_;
 };
 
 }  // namespace jigsy

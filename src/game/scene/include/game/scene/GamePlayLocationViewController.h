@@ -6,22 +6,17 @@
 
 namespace jigsy {
 
-// The scene puzzle board on the iPad: the phone board with the iPad's margins, scale,
-// positions and back buttons.
+// The scene puzzle board on the iPad: the phone board with the iPad's device values and the
+// catalogue's values for the iPad screen.
 class GamePlayLocationViewController : public GamePlayLocationViewController_IP {
 public:
     // Interface file "GamePlayLocationViewController".
     GamePlayLocationViewController();
     std::string className() const override { return "GamePlayLocationViewController"; }
 
-    void viewDidLoad() override;
-
 protected:
     scene::Screen screen() const override { return scene::Screen::Tablet; }
-    void setPlaceAndPickupMarginFromNrOfPieces() override;
-    void initPiece(PuzzlePiece& piece, int pieceId, PuzzleHole& hole) override;
-    void initBackbutton(platform::ImagePtr face) override;
-    void initBigBackbuttonWithName(const std::string& name, platform::Point center) override;
+    void didSetDeviceValues() override;
 };
 
 }  // namespace jigsy

@@ -9,7 +9,11 @@
 #include <thread>
 #include <vector>
 
+#include "game/board/BoardExit.h"
+#include "game/board/DeviceValues.h"
 #include "game/board/GamePlayLocationViewControllerDelegate.h"
+#include "game/board/PieceDrag.h"
+#include "game/board/RequestPlayer.h"
 #include "game/rewards/RewardHost.h"
 #include "game/rewards/SceneReward.h"
 #include "game/scene/SceneCatalogue.h"
@@ -33,7 +37,9 @@ namespace jigsy {
 // plays its own sound; a piece let go elsewhere flies back. When the last piece's sound
 // has ended the board hands over to the scene's reward. One-shot sounds start on the
 // board's own audio thread, so opening a sound file never holds up a drag. The iPad
-// subclass changes only layout values.
+// subclass changes only layout values: its device values and the catalogue's values for
+// its screen. What both boards do alike lives in the board components (game/board) this
+// controller owns.
 class GamePlayLocationViewController_IP : public platform::ViewController,
                                           public platform::AudioPlayerDelegate,
                                           public SpriteImageViewDelegate,
@@ -112,7 +118,7 @@ public:
     float deviceScaleFactor() const { return deviceScaleFactor_; }
     int placeMargin() const { return placeMargin_; }
     int pickupMargin() const { return pickupMargin_; }
-    bool isImageHold() const { return isImageHold_ != 0; }
+    bool isImageHold() const { return drag_.isImageHold() != 0; }
     bool isLoading() const { return loading_; }
     bool inRewardAnimation() const { return inRewardAnimation_; }
     bool shouldUseSoundDelegate() const { return shouldUseSoundDelegate_; }
@@ -120,7 +126,7 @@ public:
     int typeOfReward() const { return typeOfReward_; }
     int typeOfRewardShade() const { return typeOfRewardShade_; }
     int balloonOrBubbleTag() const { return balloonOrBubbleTag_; }
-    platform::Rect lastRectPosition() const { return lastRectPosition_; }
+    platform::Rect lastRectPosition() const { return drag_.lastRectPosition(); }
     const std::shared_ptr<platform::ImageView>& mainPuzzleImage() const { return mainPuzzleImage_; }
     const std::shared_ptr<UIBackButton>& backButton() const { return backButton_; }
     const std::shared_ptr<platform::Button>& bigBackbutton() const { return bigBackbutton_; }
@@ -129,8 +135,8 @@ public:
     const std::vector<PuzzlePiecePtr>& completedImagesArray() const {
         return completedImagesArray_;
     }
-    PuzzlePiece* touchedImage() const { return touchedImage_; }
-    const std::shared_ptr<platform::AudioPlayer>& theAudioPlayer() const { return theAudioPlayer_; }
+    PuzzlePiece* touchedImage() const { return drag_.touchedImage(); }
+    const std::shared_ptr<platform::AudioPlayer>& theAudioPlayer() const { return sound_.player(); }
     // True while the audio thread runs its loop.
     bool isAudioThreadRunning() const { return audioThreadRunning_; }
     // Waits for the audio thread to end (after the back action has asked it to).
@@ -140,13 +146,17 @@ protected:
     // The screen whose layout values apply: a phone's in this class.
     virtual scene::Screen screen() const;
     const scene::Scene* scene() const { return scene::findScene(puzzleNumber_); }
+    // Called at view load once the phone's device values are set, before the opener is
+    // told: the iPad board sets its own here.
+    virtual void didSetDeviceValues() {}
+    void setDeviceValues(const board::DeviceValues& values);
 
     // --- Building the scene, in the order initWithPuzzleImage runs them ---
-    virtual void setPlaceAndPickupMarginFromNrOfPieces();
+    void setPlaceAndPickupMarginFromNrOfPieces();
     // The reward that follows this scene, from its icon's position in the row.
     int typeOfRewardFromIndex() const;
     void placeRandomImages();
-    virtual void initPiece(PuzzlePiece& piece, int pieceId, PuzzleHole& hole);
+    void initPiece(PuzzlePiece& piece, int pieceId, PuzzleHole& hole);
     // Sizes and places a piece and its hole from the catalogue's values for `screen`.
     void setPieceGeometry(PuzzlePiece& piece, int pieceId, PuzzleHole& hole,
                           scene::Screen screen) const;
@@ -155,8 +165,8 @@ protected:
     virtual void initSelectedReward() { reward_->initSelectedReward(typeOfReward_); }
 
     // --- Back buttons ---
-    virtual void initBackbutton(platform::ImagePtr face);
-    virtual void initBigBackbuttonWithName(const std::string& name, platform::Point center);
+    void initBackbutton(platform::ImagePtr face);
+    void initBigBackbuttonWithName(const std::string& name, platform::Point center);
     void startMenuMusic();
 
     // --- Placing and completion ---
@@ -164,10 +174,14 @@ protected:
     void completeImagePuzzle();
     // The reward begins here once the last piece's sound has ended.
     virtual void startSelectedReward() { reward_->startSelectedReward(); }
-    // Balloon and bubble rewards enable the pieces' sounds themselves.
-    bool isBalloonOrBubbleReward() const { return typeOfReward_ >= 0 && typeOfReward_ <= 6; }
+    // Balloon and bubble rewards (kinds 0 to 6) enable the pieces' sounds themselves.
+    static constexpr int kLastBalloonOrBubbleReward = 6;
+    bool isBalloonOrBubbleReward() const {
+        return typeOfReward_ >= 0 && typeOfReward_ <= kLastBalloonOrBubbleReward;
+    }
 
     // Layout values set at view load (and by the iPad subclass).
+    board::DeviceValues deviceValues_;
     float deviceScaleFactor_ = 2.0f;
     int placeMargin_ = 30;
     int pickupMargin_ = 17;
@@ -179,10 +193,8 @@ protected:
     std::vector<PuzzleHolePtr> puzzleHoles_;
     std::vector<PuzzlePiecePtr> completedImagesArray_;
     int puzzleNumber_ = 0;
-    int isImageHold_ = 0;
-    platform::Rect lastRectPosition_;
-    PuzzlePiece* touchedImage_ = nullptr;
-    std::shared_ptr<platform::AudioPlayer> theAudioPlayer_;
+    board::PieceDrag drag_;
+    board::RequestPlayer sound_;
     int nrOfPieces_ = 0;
     bool inRewardAnimation_ = false;
     bool shouldUseSoundDelegate_ = false;
@@ -216,7 +228,7 @@ private:
     std::condition_variable audioStarted_;
     platform::RunLoop* audioLoop_ = nullptr;
     std::atomic<bool> audioThreadRunning_{false};
-    bool hasLeft_ = false;
+    board::BoardExit exit_;
 };
 
 }  // namespace jigsy

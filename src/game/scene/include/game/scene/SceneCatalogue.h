@@ -57,9 +57,9 @@ struct Scene {
     int number = 0;
     std::string_view name;        // the scene's drawing: "NN-<name>.svg"
     std::string_view backColour;  // names both back button pictures
-    // Centre handed to the big back button on each phone (the iPad places its own).
+    // Centre of the big back button on each screen.
     PerScreen<ScenePoint> bigBackButtonCentre;
-    // Divisor of the big back button's picture on the phones and the iPad.
+    // Divisor of the big back button's picture on each screen, besides the scale factor.
     PerScreen<double> bigBackButtonDivisor;
     std::vector<ScenePiece> pieces;
 
