@@ -139,27 +139,97 @@ TEST_F(RunLoopTest, PostsFromAnotherThreadArriveInOrderOnTheMainLoop) {
 }
 
 TEST_F(RunLoopTest, ABackgroundLoopRunsItsWorkAtVirtualTimeBeforeMainMovesOn) {
-    std::promise<RunLoop*> ready;
+    std::promise<RunLoopHandle> ready;
     std::thread audio([&] {
         RunLoop& own = RunLoop::current();
         auto keepAlive = own.scheduleTimer(2.0, true, [] {});
-        ready.set_value(&own);
+        ready.set_value(own.handle());
         own.run();
         keepAlive->invalidate();
     });
-    RunLoop* audioLoop = ready.get_future().get();
-    audioLoop->waitUntilRunning();
+    const RunLoopHandle audioLoop = ready.get_future().get();
+    audioLoop.waitUntilRunning();
     std::vector<std::string> trace;
-    audioLoop->postAfterDelay(0.5, [&] {
+    audioLoop.postAfterDelay(0.5, [&] {
         loop().post([&] { trace.push_back("from-audio@" + std::to_string(Clock::now())); });
     });
     auto target = std::make_shared<int>(0);
     loop().performAfterDelay(
         target, [&] { trace.push_back("main@0.6"); }, 0.6);
     loop().runUntil(1.0);
-    audioLoop->stop();
+    audioLoop.stop();
     audio.join();
     ASSERT_EQ(trace.size(), 2u);
     EXPECT_EQ(trace[0], "from-audio@" + std::to_string(0.5));
     EXPECT_EQ(trace[1], "main@0.6");
+}
+
+TEST_F(RunLoopTest, TheMainLoopIsReachedFromOtherThreadsThroughItsHandle) {
+    EXPECT_TRUE(RunLoop::mainHandle() == loop().handle());
+    EXPECT_TRUE(loop().isCurrent());
+    std::thread other([&] {
+        EXPECT_FALSE(loop().isCurrent());
+        EXPECT_TRUE(RunLoop::mainHandle().post([&] { order.push_back("posted"); }));
+    });
+    other.join();
+    loop().runUntil(Clock::now());
+    EXPECT_EQ(order, (std::vector<std::string>{"posted"}));
+}
+
+// A loop ends with its thread: what was still queued on it is released, and posting to it,
+// stopping it or invalidating its timers afterwards does nothing.
+TEST_F(RunLoopTest, ALoopEndsWithItsThreadAndReleasesItsWork) {
+    auto held = std::make_shared<int>(1);
+    std::weak_ptr<int> watch = held;
+    std::shared_ptr<Timer> timer;
+    RunLoopHandle handle;
+    std::thread worker([&, keep = std::move(held)]() mutable {
+        RunLoop& own = RunLoop::current();
+        timer = own.scheduleTimer(10.0, true, [keep] { (void)keep; });
+        own.postAfterDelay(5.0, [keep] { (void)keep; });
+        keep.reset();
+        handle = own.handle();
+    });
+    worker.join();
+    EXPECT_TRUE(watch.expired());
+    EXPECT_TRUE(handle.hasEnded());
+    EXPECT_FALSE(handle.post([] { ADD_FAILURE() << "ran on an ended loop"; }));
+    handle.stop();
+    EXPECT_FALSE(timer->isValid());
+    timer->invalidate();
+}
+
+// Threads start their loops and end them while the main thread posts to them, stops them and
+// invalidates their timers, and another thread keeps moving the virtual clock (which wakes
+// every loop). Work posted to a live loop runs; work posted to an ended one is dropped.
+TEST_F(RunLoopTest, PostingToWakingAndStoppingLoopsWhileTheyEndIsSafe) {
+    std::atomic<bool> done{false};
+    std::thread clockMover([&] {
+        double t = Clock::now();
+        while (!done)
+            Clock::advanceTo(t += 1e-3);
+    });
+    for (int round = 0; round < 200; ++round) {
+        std::promise<std::pair<RunLoopHandle, std::shared_ptr<Timer>>> ready;
+        std::atomic<int> ran{0};
+        std::thread worker([&] {
+            RunLoop& own = RunLoop::current();
+            auto keepAlive = own.scheduleTimer(2.0, true, [] {});
+            ready.set_value({own.handle(), keepAlive});
+            own.run();
+        });
+        auto [handle, keepAlive] = ready.get_future().get();
+        EXPECT_TRUE(handle.post([&] { ++ran; }));
+        handle.post([handle = handle] { handle.stop(); });
+        // Keeps posting until the loop has ended; the last posts land on a loop that stops.
+        while (handle.post([&] { ++ran; }))
+            keepAlive->isValid();
+        keepAlive->invalidate();
+        handle.stop();
+        worker.join();
+        EXPECT_FALSE(handle.post([&] { ++ran; }));
+        EXPECT_GE(ran.load(), 1);
+    }
+    done = true;
+    clockMover.join();
 }

@@ -15,18 +15,27 @@ namespace {
 
 constexpr double kNever = std::numeric_limits<double>::infinity();
 
+// Every loop that has not ended. Lock order: the registry before any loop's mutex. A loop
+// leaves the registry (under its lock) before it can be destroyed, so a loop reached while
+// the registry is locked is alive.
 struct Registry {
     std::mutex mutex;
     std::vector<RunLoop*> loops;
     std::atomic<RunLoop*> main{nullptr};
+    // Its own lock, so a loop's callback can reach the main loop while the registry is
+    // held by a thread waiting for that very loop.
+    std::mutex mainMutex;
+    std::weak_ptr<RunLoop> mainLoop;
 };
 
 Registry& registry() {
-    static Registry r;
-    return r;
+    // Never destroyed: threads that end after the main thread's static destructors still
+    // leave it.
+    static Registry* r = new Registry;
+    return *r;
 }
 
-thread_local std::unique_ptr<RunLoop> threadLoop;
+std::atomic<uint64_t> nextItemId{1};
 
 bool sameOwner(const RunLoop::Target& a, const RunLoop::Target& b) {
     return !a.owner_before(b) && !b.owner_before(a);
@@ -34,35 +43,110 @@ bool sameOwner(const RunLoop::Target& a, const RunLoop::Target& b) {
 
 }  // namespace
 
+// The calling thread's loop; ending the thread ends its loop, whoever still holds it.
+struct RunLoop::ThreadLoop {
+    std::shared_ptr<RunLoop> loop;
+    ~ThreadLoop() {
+        if (!loop) return;
+        loop->end();
+        loop.reset();
+    }
+};
+
+RunLoop::ThreadLoop& RunLoop::threadLoop() {
+    thread_local ThreadLoop slot;
+    return slot;
+}
+
+// --- Timer ---
+
 void Timer::invalidate() {
-    RunLoop* loop = loop_;
-    if (loop) loop->removeTimerItem(itemId_);
+    if (auto loop = loop_.lock()) loop->removeTimerItem(itemId_);
 }
 
 bool Timer::isValid() const {
-    return loop_ && loop_->timerIsScheduled(itemId_);
+    auto loop = loop_.lock();
+    return loop && loop->timerIsScheduled(itemId_);
 }
 
-RunLoop::RunLoop() {
+// --- RunLoopHandle ---
+
+bool RunLoopHandle::post(std::function<void()> callback) const {
+    return postAfterDelay(0, std::move(callback));
+}
+
+bool RunLoopHandle::postAfterDelay(double seconds, std::function<void()> callback) const {
+    auto loop = loop_.lock();
+    if (!loop) return false;
+    RunLoop::Item item;
+    item.due = Clock::now() + std::max(0.0, seconds);
+    item.callback = std::move(callback);
+    return loop->addItem(std::move(item));
+}
+
+void RunLoopHandle::stop() const {
+    if (auto loop = loop_.lock()) loop->stop();
+}
+
+void RunLoopHandle::waitUntilRunning() const {
+    auto loop = loop_.lock();
+    if (!loop) return;
+    std::unique_lock lock(loop->mutex_);
+    loop->idleChanged_.wait(lock, [&] { return loop->running_ || loop->ended_; });
+}
+
+bool RunLoopHandle::hasEnded() const {
+    auto loop = loop_.lock();
+    if (!loop) return true;
+    std::lock_guard lock(loop->mutex_);
+    return loop->ended_;
+}
+
+bool RunLoopHandle::operator==(const RunLoopHandle& other) const {
+    return sameOwner(loop_, other.loop_);
+}
+
+// --- RunLoop: lifetime ---
+
+RunLoop::RunLoop() : thread_(std::this_thread::get_id()) {
     std::lock_guard lock(registry().mutex);
     registry().loops.push_back(this);
 }
 
 RunLoop::~RunLoop() {
+    end();
+}
+
+void RunLoop::end() {
     {
         std::lock_guard lock(registry().mutex);
         auto& loops = registry().loops;
         loops.erase(std::remove(loops.begin(), loops.end(), this), loops.end());
-        if (registry().main.load() == this) registry().main.store(nullptr);
     }
-    std::lock_guard lock(mutex_);
-    for (auto& item : items_)
-        if (item.timer) item.timer->loop_ = nullptr;
+    {
+        std::lock_guard lock(registry().mainMutex);
+        if (registry().main.load() == this) {
+            registry().main.store(nullptr);
+            registry().mainLoop.reset();
+        }
+    }
+    std::vector<Item> released;  // callbacks may post elsewhere: destroyed outside the lock
+    std::shared_ptr<const std::function<void()>> handler;
+    {
+        std::lock_guard lock(mutex_);
+        if (ended_) return;
+        ended_ = true;
+        released.swap(items_);
+        handler = std::move(wakeupHandler_);
+        wake_.notify_all();
+        idleChanged_.notify_all();
+    }
 }
 
 RunLoop& RunLoop::current() {
-    if (!threadLoop) threadLoop.reset(new RunLoop());
-    return *threadLoop;
+    ThreadLoop& slot = threadLoop();
+    if (!slot.loop) slot.loop.reset(new RunLoop());
+    return *slot.loop;
 }
 
 RunLoop& RunLoop::main() {
@@ -72,9 +156,18 @@ RunLoop& RunLoop::main() {
     return *registry().main.load();
 }
 
+RunLoopHandle RunLoop::mainHandle() {
+    std::lock_guard lock(registry().mainMutex);
+    return RunLoopHandle(registry().mainLoop);
+}
+
 void RunLoop::markCurrentAsMain() {
     RunLoop& loop = current();
-    registry().main.store(&loop);
+    {
+        std::lock_guard lock(registry().mainMutex);
+        registry().main.store(&loop);
+        registry().mainLoop = loop.weak_from_this();
+    }
     setCurrentThreadName("main");
 }
 
@@ -82,40 +175,65 @@ bool RunLoop::isMain() const {
     return registry().main.load() == this;
 }
 
-uint64_t RunLoop::addItem(double due, bool hasTarget, Target target, std::function<void()> callback,
-                          bool delayedCall, std::shared_ptr<Timer> timer) {
-    uint64_t id;
+RunLoopHandle RunLoop::handle() {
+    return RunLoopHandle(weak_from_this());
+}
+
+bool RunLoop::isCurrent() const {
+    return std::this_thread::get_id() == thread_;
+}
+
+// --- RunLoop: scheduling ---
+
+bool RunLoop::addItem(Item item) {
+    std::shared_ptr<const std::function<void()>> handler;
     {
         std::lock_guard lock(mutex_);
-        id = nextId_++;
-        if (timer) {
-            timer->itemId_ = id;
-            timer->loop_ = this;
-        }
-        items_.push_back(Item{id, due, nextSeq_++, hasTarget, std::move(target),
-                              std::move(callback), delayedCall, std::move(timer)});
+        if (ended_) return false;
+        if (item.id == 0) item.id = nextItemId++;
+        item.seq = nextSeq_++;
+        items_.push_back(std::move(item));
+        ++wakeCount_;
+        wake_.notify_all();
+        if (!isCurrent()) handler = wakeupHandler_;
     }
-    notify();
-    return id;
+    if (handler) (*handler)();
+    return true;
+}
+
+std::shared_ptr<Timer> RunLoop::addTimer(double interval, bool repeats, bool hasTarget,
+                                         Target target, std::function<void()> callback) {
+    Item item;
+    item.id = nextItemId++;
+    item.due = Clock::now() + interval;
+    item.hasTarget = hasTarget;
+    item.target = std::move(target);
+    item.timerCallback = std::make_shared<std::function<void()>>(std::move(callback));
+    item.repeats = repeats;
+    item.interval = interval;
+    auto timer = std::shared_ptr<Timer>(new Timer(weak_from_this(), item.id, interval, repeats));
+    addItem(std::move(item));
+    return timer;
 }
 
 std::shared_ptr<Timer> RunLoop::scheduleTimer(double interval, bool repeats, Target target,
                                               std::function<void()> callback) {
-    auto timer = std::shared_ptr<Timer>(new Timer(this, interval, repeats));
-    addItem(Clock::now() + interval, true, std::move(target), std::move(callback), false, timer);
-    return timer;
+    return addTimer(interval, repeats, true, std::move(target), std::move(callback));
 }
 
 std::shared_ptr<Timer> RunLoop::scheduleTimer(double interval, bool repeats,
                                               std::function<void()> callback) {
-    auto timer = std::shared_ptr<Timer>(new Timer(this, interval, repeats));
-    addItem(Clock::now() + interval, false, {}, std::move(callback), false, timer);
-    return timer;
+    return addTimer(interval, repeats, false, {}, std::move(callback));
 }
 
 void RunLoop::performAfterDelay(Target target, std::function<void()> callback, double seconds) {
-    addItem(Clock::now() + std::max(0.0, seconds), true, std::move(target), std::move(callback),
-            true, nullptr);
+    Item item;
+    item.due = Clock::now() + std::max(0.0, seconds);
+    item.hasTarget = true;
+    item.target = std::move(target);
+    item.callback = std::move(callback);
+    item.delayedCall = true;
+    addItem(std::move(item));
 }
 
 void RunLoop::cancelPerformRequests(const Target& target) {
@@ -132,21 +250,22 @@ void RunLoop::cancelPerformRequests(const Target& target) {
 }
 
 void RunLoop::post(std::function<void()> callback) {
-    addItem(Clock::now(), false, {}, std::move(callback), false, nullptr);
+    postAfterDelay(0, std::move(callback));
 }
 
 void RunLoop::postAfterDelay(double seconds, std::function<void()> callback) {
-    addItem(Clock::now() + std::max(0.0, seconds), false, {}, std::move(callback), false, nullptr);
+    Item item;
+    item.due = Clock::now() + std::max(0.0, seconds);
+    item.callback = std::move(callback);
+    addItem(std::move(item));
 }
 
 void RunLoop::removeTimerItem(uint64_t itemId) {
-    std::function<void()> released;
-    std::shared_ptr<Timer> timer;
+    std::shared_ptr<std::function<void()>> released;  // destroyed outside the lock
     std::lock_guard lock(mutex_);
     for (auto it = items_.begin(); it != items_.end(); ++it) {
-        if (it->id == itemId && it->timer) {
-            released = std::move(it->callback);
-            timer = std::move(it->timer);
+        if (it->id == itemId && it->timerCallback) {
+            released = std::move(it->timerCallback);
             items_.erase(it);
             return;
         }
@@ -156,70 +275,86 @@ void RunLoop::removeTimerItem(uint64_t itemId) {
 bool RunLoop::timerIsScheduled(uint64_t itemId) const {
     std::lock_guard lock(mutex_);
     return std::any_of(items_.begin(), items_.end(),
-                       [&](const Item& i) { return i.id == itemId && i.timer; });
+                       [&](const Item& i) { return i.id == itemId && i.timerCallback; });
 }
 
-bool RunLoop::takeNextDue(double limit, Item& out) {
+// --- RunLoop: running ---
+
+bool RunLoop::takeNextDue(double limit, Due& out) {
     std::lock_guard lock(mutex_);
-    for (;;) {
-        auto best = items_.end();
-        for (auto it = items_.begin(); it != items_.end(); ++it) {
-            if (it->due > limit) continue;
-            if (best == items_.end() || it->due < best->due ||
-                (it->due == best->due && it->seq < best->seq))
-                best = it;
-        }
-        if (best == items_.end()) return false;
-        if (best->hasTarget && best->target.expired()) {
-            if (best->timer) best->timer->loop_ = nullptr;
-            items_.erase(best);
-            continue;
-        }
-        if (best->timer && best->timer->repeats_) {
-            // The timer stays scheduled; its next fire is one interval after this one.
-            out = Item{best->id,     best->due,      best->seq, best->hasTarget,
-                       best->target, best->callback, false,     best->timer};
-            double interval = std::max(best->timer->interval_, 1e-4);
-            double now = Clock::now();
-            double next = best->due + interval;
-            while (next <= now && !Clock::isVirtual())
-                next += interval;
-            best->due = next;
-            best->seq = nextSeq_++;
-        } else {
-            out = std::move(*best);
-            items_.erase(best);
-        }
-        return true;
+    auto best = items_.end();
+    for (auto it = items_.begin(); it != items_.end(); ++it) {
+        if (it->due > limit) continue;
+        if (best == items_.end() || it->due < best->due ||
+            (it->due == best->due && it->seq < best->seq))
+            best = it;
     }
+    if (best == items_.end()) return false;
+    out.hasTarget = best->hasTarget;
+    const bool targetGone = best->hasTarget && best->target.expired();
+    if (best->repeats && !targetGone) {
+        // The timer stays scheduled (shared, not copied); its next fire is one interval
+        // after this one.
+        out.target = best->target;
+        out.timerCallback = best->timerCallback;
+        const double interval = std::max(best->interval, 1e-4);
+        const double now = Clock::now();
+        double next = best->due + interval;
+        while (next <= now && !Clock::isVirtual())
+            next += interval;
+        best->due = next;
+        best->seq = nextSeq_++;
+    } else {
+        // One-shot work, or a timer whose target has gone: it leaves the queue, and what it
+        // holds is released by the caller, outside the lock.
+        out.target = std::move(best->target);
+        out.callback = std::move(best->callback);
+        out.timerCallback = std::move(best->timerCallback);
+        items_.erase(best);
+    }
+    return true;
 }
 
-void RunLoop::runItem(Item& item) {
+bool RunLoop::runItem(Due& item) {
     std::shared_ptr<const void> keepAlive;
     if (item.hasTarget) {
         keepAlive = item.target.lock();
-        if (!keepAlive) return;
+        if (!keepAlive) return false;
     }
-    if (item.callback) item.callback();
+    if (item.timerCallback) {
+        if (*item.timerCallback) (*item.timerCallback)();
+    } else if (item.callback) {
+        item.callback();
+    }
+    return true;
 }
 
 int RunLoop::runDue() {
     int count = 0;
-    Item item;
+    Due item;
     while (takeNextDue(Clock::now(), item)) {
-        runItem(item);
-        item = Item{};
-        ++count;
+        if (runItem(item)) ++count;
+        item = Due{};
     }
     return count;
 }
 
-double RunLoop::nextDueTime() const {
-    std::lock_guard lock(mutex_);
+double RunLoop::nextDueLocked() const {
     double next = kNever;
-    for (auto& i : items_)
+    for (const Item& i : items_)
         next = std::min(next, i.due);
     return next;
+}
+
+bool RunLoop::idleLocked(double now) const {
+    if (!running_ || ended_ || outsideVirtualTime_) return true;
+    if (!waiting_) return false;
+    return std::none_of(items_.begin(), items_.end(), [&](const Item& i) { return i.due <= now; });
+}
+
+double RunLoop::nextDueTime() const {
+    std::lock_guard lock(mutex_);
+    return nextDueLocked();
 }
 
 bool RunLoop::hasPendingWork() const {
@@ -228,30 +363,24 @@ bool RunLoop::hasPendingWork() const {
 }
 
 void RunLoop::setWakeupHandler(std::function<void()> handler) {
+    std::shared_ptr<const std::function<void()>> old;  // released outside the lock
     std::lock_guard lock(mutex_);
-    wakeupHandler_ = std::move(handler);
+    old = std::move(wakeupHandler_);
+    if (handler) wakeupHandler_ = std::make_shared<const std::function<void()>>(std::move(handler));
 }
 
-void RunLoop::notify() {
-    std::function<void()> handler;
-    {
-        std::lock_guard lock(mutex_);
-        ++wakeCount_;
-        handler = wakeupHandler_;
-    }
-    wake_.notify_all();
-    if (handler) handler();
+void RunLoop::setOutsideVirtualTime(bool outside) {
+    std::lock_guard lock(mutex_);
+    outsideVirtualTime_ = outside;
+    idleChanged_.notify_all();
 }
 
 void RunLoop::waitForWork(double deadline) {
     std::unique_lock lock(mutex_);
-    if (stopRequested_) return;
-    double next = kNever;
-    for (auto& i : items_)
-        next = std::min(next, i.due);
-    next = std::min(next, deadline);
+    if (stopRequested_ || ended_) return;
+    const double next = std::min(nextDueLocked(), deadline);
     if (next <= Clock::now()) return;
-    uint64_t seen = wakeCount_;
+    const uint64_t seen = wakeCount_;
     waiting_ = true;
     idleChanged_.notify_all();
     auto woken = [&] { return wakeCount_ != seen || stopRequested_; };
@@ -269,26 +398,28 @@ bool RunLoop::isRunning() const {
     return running_;
 }
 
-void RunLoop::waitUntilRunning() {
-    std::unique_lock lock(mutex_);
-    idleChanged_.wait(lock, [&] { return running_; });
-}
 
 void RunLoop::run() {
     {
         std::lock_guard lock(mutex_);
         running_ = true;
+        idleChanged_.notify_all();
     }
-    idleChanged_.notify_all();
+    const auto stopRequested = [this] {
+        std::lock_guard lock(mutex_);
+        const bool requested = stopRequested_;
+        stopRequested_ = false;
+        return requested;
+    };
     for (;;) {
-        runDue();
-        {
-            std::lock_guard lock(mutex_);
-            if (stopRequested_) {
-                stopRequested_ = false;
-                break;
-            }
+        // One item at a time, so a stop takes effect even while other threads keep posting.
+        Due item;
+        bool stopped = false;
+        while (!(stopped = stopRequested()) && takeNextDue(Clock::now(), item)) {
+            runItem(item);
+            item = Due{};
         }
+        if (stopped) break;
         waitForWork(kNever);
     }
     std::lock_guard lock(mutex_);
@@ -297,11 +428,16 @@ void RunLoop::run() {
 }
 
 void RunLoop::stop() {
+    std::shared_ptr<const std::function<void()>> handler;
     {
+        // Notified under the lock: whoever calls this holds the loop alive until it returns.
         std::lock_guard lock(mutex_);
         stopRequested_ = true;
+        ++wakeCount_;
+        wake_.notify_all();
+        if (!isCurrent()) handler = wakeupHandler_;
     }
-    notify();
+    if (handler) (*handler)();
 }
 
 void RunLoop::runUntil(double limit) {
@@ -315,19 +451,23 @@ void RunLoop::runUntil(double limit) {
     }
     auto othersNextDue = [this] {
         double next = kNever;
-        std::lock_guard lock(registry().mutex);
-        for (RunLoop* loop : registry().loops)
-            if (loop != this && loop->isRunning()) next = std::min(next, loop->nextDueTime());
+        std::lock_guard registryLock(registry().mutex);
+        for (RunLoop* loop : registry().loops) {
+            if (loop == this) continue;
+            std::lock_guard lock(loop->mutex_);
+            if (loop->running_ && !loop->outsideVirtualTime_)
+                next = std::min(next, loop->nextDueLocked());
+        }
         return next;
     };
     for (;;) {
         waitForOtherLoopsIdle();
-        double mine = nextDueTime();
-        double next = std::min(mine, othersNextDue());
+        const double mine = nextDueTime();
+        const double next = std::min(mine, othersNextDue());
         if (next > limit) break;
         if (next > Clock::now()) Clock::advanceTo(next);
         if (mine <= Clock::now()) {
-            Item item;
+            Due item;
             if (takeNextDue(Clock::now(), item)) runItem(item);
         }
     }
@@ -336,36 +476,24 @@ void RunLoop::runUntil(double limit) {
 }
 
 void RunLoop::waitForOtherLoopsIdle() {
-    RunLoop* self = threadLoop.get();
-    // The registry stays locked so no loop can be destroyed while it is being waited on.
+    const RunLoop* self = threadLoop().loop.get();
+    // The registry stays locked so no loop can end while it is being waited on.
     std::lock_guard registryLock(registry().mutex);
     for (RunLoop* loop : registry().loops) {
         if (loop == self) continue;
         std::unique_lock lock(loop->mutex_);
-        auto idle = [&] {
-            if (!loop->running_) return true;
-            if (!loop->waiting_) return false;
-            double now = Clock::now();
-            for (auto& i : loop->items_)
-                if (i.due <= now) return false;
-            return true;
-        };
         // Bounded so a loop whose thread hangs cannot hang the caller forever.
-        loop->idleChanged_.wait_for(lock, std::chrono::seconds(5), idle);
+        loop->idleChanged_.wait_for(lock, std::chrono::seconds(5),
+                                    [&] { return loop->idleLocked(Clock::now()); });
     }
 }
 
 void RunLoop::wakeAll() {
-    std::vector<RunLoop*> loops;
-    {
-        std::lock_guard lock(registry().mutex);
-        loops = registry().loops;
-    }
-    for (RunLoop* loop : loops) {
-        {
-            std::lock_guard lock(loop->mutex_);
-            ++loop->wakeCount_;
-        }
+    // Under the registry's lock, so every loop reached is alive; nothing is copied.
+    std::lock_guard registryLock(registry().mutex);
+    for (RunLoop* loop : registry().loops) {
+        std::lock_guard lock(loop->mutex_);
+        ++loop->wakeCount_;
         loop->wake_.notify_all();
     }
 }

@@ -90,7 +90,9 @@ void MixerChannels::channelFinished(int channel) {
     if (channel < 0 || channel >= kMaxChannels) return;
     uint64_t token = instance().tokens_[channel].load();
     if (token == 0) return;
-    RunLoop::main().post([channel, token] { instance().deliver(channel, token); });
+    // On SDL's audio thread: the main loop is reached through its handle, which does nothing
+    // once the main thread has ended.
+    RunLoop::mainHandle().post([channel, token] { instance().deliver(channel, token); });
 }
 
 void MixerChannels::deliver(int channel, uint64_t token) {
