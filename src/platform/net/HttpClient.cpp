@@ -11,7 +11,7 @@ namespace platform {
 
 // Main-thread bookkeeping: which request each transfer belongs to.
 struct HttpClient::State {
-    RunLoop* mainLoop = nullptr;
+    RunLoopHandle mainLoop;
     std::map<uint64_t, std::shared_ptr<HttpRequest>> running;
     uint64_t nextTransferId = 1;
     std::unique_ptr<HttpWorker> worker;
@@ -42,7 +42,7 @@ HttpClient& HttpClient::shared() {
 }
 
 HttpClient::HttpClient() : state_(std::make_shared<State>()) {
-    state_->mainLoop = &RunLoop::main();
+    state_->mainLoop = RunLoop::main().handle();
 }
 
 HttpClient::~HttpClient() {
@@ -69,12 +69,12 @@ void HttpClient::send(const std::shared_ptr<HttpRequest>& request) {
 
     if (!state_->worker) {
         std::weak_ptr<State> weakState = state_;
-        RunLoop* mainLoop = state_->mainLoop;
+        RunLoopHandle mainLoop = state_->mainLoop;
         state_->worker =
             std::make_unique<HttpWorker>([weakState, mainLoop](uint64_t id, TransferResult result) {
                 // Shared, so that the body is not copied along with the callback.
                 auto outcome = std::make_shared<TransferResult>(std::move(result));
-                mainLoop->post([weakState, id, outcome] {
+                mainLoop.post([weakState, id, outcome] {
                     if (auto state = weakState.lock()) state->deliver(id, std::move(*outcome));
                 });
             });

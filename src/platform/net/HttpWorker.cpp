@@ -1,9 +1,9 @@
 #include "HttpWorker.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "CurlSupport.h"
-#include "platform/core/Thread.h"
 
 namespace platform {
 
@@ -17,15 +17,18 @@ constexpr int kLongestWaitMs = 1000;
 HttpWorker::HttpWorker(Delivery deliver) : deliver_(std::move(deliver)) {
     ensureCurlInitialised();
     multi_ = curl_multi_init();
-    thread_ = std::thread([this] { run(); });
+    thread_.start([multi = multi_] {
+        RunLoop& loop = RunLoop::current();
+        // Transfers run in real time: the virtual clock of a headless run does not wait for
+        // them.
+        loop.setOutsideVirtualTime(true);
+        // Work posted from another thread ends a wait on the sockets.
+        if (multi) loop.setWakeupHandler([multi] { curl_multi_wakeup(multi); });
+    });
 }
 
 HttpWorker::~HttpWorker() {
-    {
-        std::lock_guard lock(mutex_);
-        stopping_ = true;
-    }
-    if (multi_) curl_multi_wakeup(multi_);
+    thread_.stop();
     thread_.join();
     for (auto& [id, transfer] : transfers_)
         curl_multi_remove_handle(multi_, transfer->handle());
@@ -41,57 +44,43 @@ void HttpWorker::add(uint64_t id, TransferSettings settings) {
         deliver_(id, std::move(result));
         return;
     }
-    {
-        std::lock_guard lock(mutex_);
-        commands_.push_back(Command{id, false, std::move(settings)});
-    }
-    curl_multi_wakeup(multi_);
+    thread_.post(
+        [this, id, settings = std::move(settings)]() mutable { begin(id, std::move(settings)); });
 }
 
 void HttpWorker::abort(uint64_t id) {
-    {
-        std::lock_guard lock(mutex_);
-        commands_.push_back(Command{id, true, {}});
-    }
-    if (multi_) curl_multi_wakeup(multi_);
+    thread_.post([this, id] { remove(id); });
 }
 
-void HttpWorker::run() {
-    setCurrentThreadName("http");
-    if (!multi_) return;
-    while (applyCommands()) {
-        int running = 0;
-        curl_multi_perform(multi_, &running);
-        collectFinished();
-        expireIdle();
-        // Sleeps until a socket is ready, curl's own timer is due, a command arrives
-        // (curl_multi_wakeup) or the next time-out is due.
-        curl_multi_poll(multi_, nullptr, 0, millisecondsUntilNextDeadline(), nullptr);
+void HttpWorker::begin(uint64_t id, TransferSettings settings) {
+    auto transfer =
+        std::make_unique<CurlTransfer>(id, std::move(settings), std::chrono::steady_clock::now());
+    if (!transfer->isReady() || curl_multi_add_handle(multi_, transfer->handle()) != CURLM_OK) {
+        deliver_(id, transfer->failure());
+        return;
     }
+    transfers_[id] = std::move(transfer);
+    schedulePump();
 }
 
-bool HttpWorker::applyCommands() {
-    std::vector<Command> commands;
-    {
-        std::lock_guard lock(mutex_);
-        if (stopping_) return false;
-        commands.swap(commands_);
-    }
-    auto now = std::chrono::steady_clock::now();
-    for (auto& command : commands) {
-        if (command.abort) {
-            remove(command.id);
-            continue;
-        }
-        auto transfer =
-            std::make_unique<CurlTransfer>(command.id, std::move(command.settings), now);
-        if (!transfer->isReady() || curl_multi_add_handle(multi_, transfer->handle()) != CURLM_OK) {
-            deliver_(command.id, transfer->failure());
-            continue;
-        }
-        transfers_[command.id] = std::move(transfer);
-    }
-    return true;
+void HttpWorker::schedulePump() {
+    if (pumpPending_) return;
+    pumpPending_ = true;
+    RunLoop::current().post([this] { pump(); });
+}
+
+void HttpWorker::pump() {
+    pumpPending_ = false;
+    int running = 0;
+    curl_multi_perform(multi_, &running);
+    collectFinished();
+    expireIdle();
+    if (transfers_.empty()) return;
+    // Sleeps until a socket is ready, curl's own timer is due, work is posted
+    // (curl_multi_wakeup) or the next time-out is due; the posted work runs before the
+    // next pump.
+    curl_multi_poll(multi_, nullptr, 0, millisecondsUntilNextDeadline(), nullptr);
+    schedulePump();
 }
 
 void HttpWorker::collectFinished() {

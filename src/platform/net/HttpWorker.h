@@ -6,12 +6,10 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <mutex>
-#include <thread>
-#include <vector>
 
 #include "CurlTransfer.h"
 #include "Transfer.h"
+#include "platform/core/WorkerThread.h"
 
 namespace platform {
 
@@ -31,15 +29,12 @@ public:
     void abort(uint64_t id);
 
 private:
-    struct Command {
-        uint64_t id;
-        bool abort;
-        TransferSettings settings;
-    };
-
-    void run();
-    // Applies queued commands; false once the worker is asked to stop.
-    bool applyCommands();
+    // Worker thread only, from here on.
+    void begin(uint64_t id, TransferSettings settings);
+    // Moves the transfers on; while any runs, waits for their sockets (or for work posted
+    // from another thread) and comes back.
+    void pump();
+    void schedulePump();
     void collectFinished();
     void expireIdle();
     int millisecondsUntilNextDeadline() const;
@@ -47,12 +42,9 @@ private:
 
     Delivery deliver_;
     CURLM* multi_;
-    std::mutex mutex_;
-    std::vector<Command> commands_;
-    bool stopping_ = false;
-    // Worker thread only.
     std::map<uint64_t, std::unique_ptr<CurlTransfer>> transfers_;
-    std::thread thread_;
+    bool pumpPending_ = false;
+    WorkerThread thread_{"http"};
 };
 
 }  // namespace platform
