@@ -1,6 +1,7 @@
 #include "artkit/Png.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -20,7 +21,8 @@ TEST(Png, SamePictureGivesSameBytesAndReadsBackUnchanged) {
     const std::string text(bytes.begin(), bytes.end());
     EXPECT_EQ(text.find("tIME"), std::string::npos);
 
-    const auto path = std::filesystem::temp_directory_path() / "artkit_png_test.png";
+    const auto path = std::filesystem::temp_directory_path() /
+                      ("artkit_png_test_" + std::to_string(::getpid()) + ".png");
     artkit::writePng(picture, path);
     const artkit::Raster back = artkit::readPng(path);
     std::filesystem::remove(path);
@@ -40,7 +42,8 @@ TEST(Png, SamePictureGivesSameBytesAndReadsBackUnchanged) {
 }
 
 TEST(Png, ReadingSomethingElseFails) {
-    const auto path = std::filesystem::temp_directory_path() / "artkit_not_a_png.png";
+    const auto path = std::filesystem::temp_directory_path() /
+                      ("artkit_not_a_png_" + std::to_string(::getpid()) + ".png");
     artkit::writeFileAtomically(path, {'n', 'o', 'p', 'e'});
     EXPECT_THROW(artkit::readPng(path), std::runtime_error);
     std::filesystem::remove(path);

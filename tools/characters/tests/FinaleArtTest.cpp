@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -21,7 +22,9 @@ const fs::path kResources = JIGSY_RESOURCE_DIR;
 const fs::path kSources = JIGSY_CHARACTER_SOURCES;
 
 fs::path writeSheet(const std::string& text) {
-    const fs::path path = fs::path(testing::TempDir()) / "finale.frames.json";
+    // One name per process: test runs of other builds may share the temporary folder.
+    const fs::path path =
+        fs::path(testing::TempDir()) / ("finale-" + std::to_string(::getpid()) + ".frames.json");
     std::ofstream(path) << text;
     return path;
 }
