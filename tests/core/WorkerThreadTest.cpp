@@ -17,11 +17,12 @@ TEST(WorkerThread, RunsItsSetUpAndPostedWorkInOrderOnItsOwnNamedThread) {
     std::thread::id workerId;
     WorkerThread worker("audio");
     EXPECT_FALSE(worker.isRunning());
-    worker.start([&] {
+    EXPECT_TRUE(worker.start([&] {
         workerId = std::this_thread::get_id();
         trace.push_back("set-up on " + currentThreadName());
-    });
+    }));
     EXPECT_TRUE(worker.isRunning());
+    EXPECT_FALSE(worker.start([&] { trace.push_back("a second start"); }));
     EXPECT_TRUE(worker.post([&] { trace.push_back("first"); }));
     EXPECT_TRUE(worker.post([&] {
         EXPECT_EQ(std::this_thread::get_id(), workerId);

@@ -10,7 +10,6 @@
 #include "game/resources/SharedResources.h"
 #include "game/shell/Globals.h"
 #include "game/shell/Utils.h"
-#include "platform/core/Thread.h"
 #include "platform/ui/Animation.h"
 
 namespace jigsy {
@@ -70,13 +69,8 @@ void GamePlayLocationViewController_IP::viewDidLoad() {
                      Globals::isIphone5() ? kSmallBackButton4Inch : kSmallBackButton35Inch, false});
     inRewardAnimation_ = false;
     shouldUseSoundDelegate_ = false;
-    if (!audioThread_.joinable()) {
-        shouldKeepRunning_ = true;
-        audioThread_ = std::thread([this] { timerStart(); });
-        // One-shot sounds may be handed over as soon as the view has loaded.
-        std::unique_lock lock(audioMutex_);
-        audioStarted_.wait(lock, [this] { return audioLoop_ != nullptr; });
-    }
+    // One-shot sounds may be handed over as soon as the view has loaded.
+    if (audioThread_.start([this] { timerStart(); })) shouldKeepRunning_ = true;
     balloonOrBubbleTag_ = 100;
     didSetDeviceValues();
     if (auto delegate = delegate_.lock()) delegate->puzzleViewDidLoad();
@@ -90,43 +84,26 @@ void GamePlayLocationViewController_IP::setDeviceValues(const board::DeviceValue
 }
 
 void GamePlayLocationViewController_IP::timerStart() {
-    platform::setCurrentThreadName("audio");
-    platform::RunLoop& loop = platform::RunLoop::current();
     // The timer does nothing: it only keeps the loop alive between sounds.
-    threadTimer_ = loop.scheduleTimer(kAudioThreadKeepAlive, true, [this] { timerOnThread(); });
-    {
-        std::lock_guard lock(audioMutex_);
-        audioLoop_ = &loop;
-        audioThreadRunning_ = true;
-    }
-    audioStarted_.notify_all();
-    while (shouldKeepRunning_)
-        loop.run();
-    // The loop goes with this thread: nothing may be posted to it any more.
-    std::lock_guard lock(audioMutex_);
-    audioLoop_ = nullptr;
-    audioThreadRunning_ = false;
+    threadTimer_ = platform::RunLoop::current().scheduleTimer(kAudioThreadKeepAlive, true,
+                                                              [this] { timerOnThread(); });
 }
 
 void GamePlayLocationViewController_IP::performOnAudioThread(std::function<void()> job) {
-    std::lock_guard lock(audioMutex_);
-    if (audioLoop_ && shouldKeepRunning_) audioLoop_->post(std::move(job));
+    if (shouldKeepRunning_) audioThread_.post(std::move(job));
 }
 
 void GamePlayLocationViewController_IP::stopAudioThread() {
-    std::lock_guard lock(audioMutex_);
-    if (!audioLoop_ || !shouldKeepRunning_) return;
-    shouldKeepRunning_ = false;
-    platform::RunLoop* loop = audioLoop_;
-    loop->post([this, loop] {
+    if (!shouldKeepRunning_.exchange(false)) return;
+    audioThread_.post([this] {
         if (threadTimer_) threadTimer_->invalidate();
         threadTimer_.reset();
-        loop->stop();
     });
+    audioThread_.stop();
 }
 
 void GamePlayLocationViewController_IP::joinAudioThread() {
-    if (audioThread_.joinable()) audioThread_.join();
+    audioThread_.join();
 }
 
 // --- Scene build ---

@@ -13,8 +13,8 @@ WorkerThread::~WorkerThread() {
     join();
 }
 
-void WorkerThread::start(std::function<void()> setUp) {
-    if (thread_.joinable()) return;
+bool WorkerThread::start(std::function<void()> setUp) {
+    if (thread_.joinable()) return false;
     std::promise<RunLoopHandle> ready;
     std::future<RunLoopHandle> handle = ready.get_future();
     running_ = true;
@@ -28,6 +28,7 @@ void WorkerThread::start(std::function<void()> setUp) {
     });
     loop_ = handle.get();
     loop_.waitUntilRunning();
+    return true;
 }
 
 bool WorkerThread::post(std::function<void()> job) const {

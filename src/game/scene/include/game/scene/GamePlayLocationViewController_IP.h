@@ -1,12 +1,9 @@
 #pragma once
 
 #include <atomic>
-#include <condition_variable>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "game/board/BoardExit.h"
@@ -24,6 +21,7 @@
 #include "game/sprites/UIBackButton.h"
 #include "platform/core/Geometry.h"
 #include "platform/core/RunLoop.h"
+#include "platform/core/WorkerThread.h"
 #include "platform/media/AudioPlayer.h"
 #include "platform/media/Image.h"
 #include "platform/ui/Button.h"
@@ -138,7 +136,7 @@ public:
     PuzzlePiece* touchedImage() const { return drag_.touchedImage(); }
     const std::shared_ptr<platform::AudioPlayer>& theAudioPlayer() const { return sound_.player(); }
     // True while the audio thread runs its loop.
-    bool isAudioThreadRunning() const { return audioThreadRunning_; }
+    bool isAudioThreadRunning() const { return audioThread_.isRunning(); }
     // Waits for the audio thread to end (after the back action has asked it to).
     void joinAudioThread();
 
@@ -201,7 +199,7 @@ protected:
     int typeOfReward_ = 0;
     int typeOfRewardShade_ = 0;
     std::shared_ptr<platform::Timer> threadTimer_;  // lives on the audio thread
-    std::thread audioThread_;
+    platform::WorkerThread audioThread_{"audio"};
     std::atomic<bool> shouldKeepRunning_{false};
     std::shared_ptr<platform::Button> bigBackbutton_;
     int balloonOrBubbleTag_ = 0;
@@ -214,7 +212,7 @@ protected:
     std::shared_ptr<SceneReward> reward_;
 
 private:
-    // The audio thread's body: its own run loop, kept alive by a 2-second timer.
+    // The audio thread's start, on that thread: a 2-second timer keeps its loop alive.
     void timerStart();
     void timerOnThread() {}
     // Runs `job` on the audio thread's loop (not waiting for it).
@@ -223,11 +221,6 @@ private:
     void stopAudioThread();
     bool isPlaced(const PuzzlePiece& piece) const;
 
-    // The audio thread's loop while that thread runs it; guarded by audioMutex_.
-    std::mutex audioMutex_;
-    std::condition_variable audioStarted_;
-    platform::RunLoop* audioLoop_ = nullptr;
-    std::atomic<bool> audioThreadRunning_{false};
     board::BoardExit exit_;
 };
 

@@ -22,8 +22,8 @@ public:
 
     // Starts the thread and returns once its loop runs, so work may be posted at once.
     // `setUp` runs first, on the thread itself (a timer it schedules belongs to its loop).
-    // Does nothing while the thread is started and not yet joined.
-    void start(std::function<void()> setUp = {});
+    // False, doing nothing, while the thread is started and not yet joined.
+    bool start(std::function<void()> setUp = {});
     // Runs `job` on the thread; false (and the job dropped) once its loop has ended.
     bool post(std::function<void()> job) const;
     // Asks the thread to end once the work posted before has run; does not wait.
