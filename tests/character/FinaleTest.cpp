@@ -438,6 +438,41 @@ TEST(FinaleGlideTest, TheElephantGrowsOnItsFirstRunOnly) {
     EXPECT_NEAR(sprite.frame().size.width, width * 1.11f, 1e-2);
 }
 
+// Where the glide goes and how much it grows on the other screens.
+struct GlideCase {
+    DeviceClass device;
+    int puzzle;
+    Point target;
+    float growth;
+};
+
+class FinaleGlideOnScreenTest : public testing::TestWithParam<GlideCase> {};
+
+TEST_P(FinaleGlideOnScreenTest, GlidesToItsScreensTargetAndGrows) {
+    BoardHarness harness(GetParam().device);
+    GamePlayViewController_IP& board = harness.open(GetParam().puzzle);
+    const SpriteImageView& sprite = *board.mainPuzzleImage();
+    const platform::Size size = sprite.frame().size;
+    solve(harness, board);
+    for (int i = 0; i < 3 * 60 && !sprite.shouldAnimate(); ++i)
+        harness.step();
+    ASSERT_TRUE(sprite.shouldAnimate());
+    EXPECT_NEAR(sprite.center().x, GetParam().target.x, 1e-3);
+    EXPECT_NEAR(sprite.center().y, GetParam().target.y, 1e-3);
+    EXPECT_NEAR(sprite.frame().size.width, size.width * GetParam().growth, 1e-2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, FinaleGlideOnScreenTest,
+                         testing::Values(GlideCase{DeviceClass::iPhone5, 4, {336.5, 157}, 1.0f},
+                                         GlideCase{DeviceClass::iPhone5, 5, {284, 154}, 1.17f},
+                                         GlideCase{DeviceClass::iPhone5, 9, {284, 146}, 1.13f},
+                                         GlideCase{DeviceClass::iPad, 2, {498, 369}, 1.07f},
+                                         GlideCase{DeviceClass::iPad, 4, {552, 396}, 1.0f},
+                                         GlideCase{DeviceClass::iPad, 5, {512, 384}, 1.08f},
+                                         GlideCase{DeviceClass::iPad, 7, {644, 265}, 1.05f},
+                                         GlideCase{DeviceClass::iPad, 10, {532, 394}, 1.13f},
+                                         GlideCase{DeviceClass::iPad, 15, {536, 377}, 1.08f}));
+
 // The deer glides back to the middle on a replay, without growing again, after its big
 // back button has faded out.
 TEST(FinaleGlideTest, TheDeerGlidesBackWithoutGrowingAndTheBigBackButtonFadesOut) {
