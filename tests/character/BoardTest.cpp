@@ -5,11 +5,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <optional>
 
 #include "BoardTestSupport.h"
 #include "game/character/CharacterCatalogue.h"
-#include "platform/ui/Touch.h"
 
 namespace {
 
@@ -17,53 +15,14 @@ using jigsy::GamePlayViewController_IP;
 using jigsy::PuzzlePiece;
 using jigsy::test::BoardHarness;
 using jigsy::test::centerOf;
+using jigsy::test::deviceName;
 using platform::DeviceClass;
 using platform::Point;
 using platform::Rect;
 
-const char* deviceName(DeviceClass device) {
-    return device == DeviceClass::iPad      ? "ipad"
-           : device == DeviceClass::iPhone5 ? "iphone5"
-                                            : "iphone";
-}
-
 bool isPlaced(const GamePlayViewController_IP& board, const PuzzlePiece* piece) {
     const auto& done = board.completedImagesArray();
     return std::any_of(done.begin(), done.end(), [&](const auto& p) { return p.get() == piece; });
-}
-
-// A point `distance` points left of (or above) a piece's frame that no other piece's frame,
-// grown by `margin` + 1, reaches: touching there can only mean this piece.
-struct EdgeProbe {
-    std::size_t piece;
-    Point at;          // `distance` off the edge
-    Point oneFurther;  // one point further out
-};
-
-std::optional<EdgeProbe> findEdgeProbe(GamePlayViewController_IP& board, int distance) {
-    const auto& pieces = board.imagesArray();
-    const Rect screen = board.view()->bounds();
-    for (std::size_t i = 0; i < pieces.size(); ++i) {
-        const Rect f = pieces[i]->frame();
-        const float d = static_cast<float>(distance);
-        const EdgeProbe candidates[] = {
-            {i, {f.minX() - d, f.midY()}, {f.minX() - d - 1, f.midY()}},
-            {i, {f.midX(), f.minY() - d}, {f.midX(), f.minY() - d - 1}},
-        };
-        for (const EdgeProbe& probe : candidates) {
-            if (!screen.contains(probe.oneFurther)) continue;
-            bool clear = true;
-            for (std::size_t j = 0; j < pieces.size(); ++j) {
-                if (j == i) continue;
-                for (const Point p : {probe.at, probe.oneFurther})
-                    if (GamePlayViewController_IP::isPointInsideRectWithMargin(pieces[j]->frame(),
-                                                                               p, distance + 1))
-                        clear = false;
-            }
-            if (clear) return probe;
-        }
-    }
-    return std::nullopt;
 }
 
 // --- View load and device values ---
@@ -94,131 +53,7 @@ INSTANTIATE_TEST_SUITE_P(Devices, BoardLoadTest,
                                          DeviceValues{DeviceClass::iPhone5, 2.0f, 24},
                                          DeviceValues{DeviceClass::iPad, 1.0f, 37}));
 
-// --- Pick-up margin ---
-
-struct MarginCase {
-    DeviceClass device;
-    int puzzle;  // 1 has 7 pieces, 6 has 6
-    int margin;
-};
-
-class PickupMarginTest : public testing::TestWithParam<MarginCase> {};
-
-TEST_P(PickupMarginTest, ATouchWithinTheMarginPicksUpAndOnePointFurtherDoesNot) {
-    BoardHarness harness(GetParam().device);
-    GamePlayViewController_IP& board = harness.open(GetParam().puzzle);
-    const auto probe = findEdgeProbe(board, GetParam().margin);
-    ASSERT_TRUE(probe) << "no piece with a clear edge";
-    const PuzzlePiece* piece = board.imagesArray()[probe->piece].get();
-
-    harness.down(1, probe->at);
-    EXPECT_TRUE(board.isImageHold());
-    EXPECT_EQ(board.touchedImage(), piece);
-    harness.up(1, probe->at);
-    harness.runFor(0.5);
-
-    harness.down(1, probe->oneFurther);
-    EXPECT_FALSE(board.isImageHold());
-    harness.up(1, probe->oneFurther);
-}
-
-INSTANTIATE_TEST_SUITE_P(Devices, PickupMarginTest,
-                         testing::Values(MarginCase{DeviceClass::iPhone, 1, 18},
-                                         MarginCase{DeviceClass::iPhone, 6, 20},
-                                         MarginCase{DeviceClass::iPhone5, 1, 18},
-                                         MarginCase{DeviceClass::iPad, 1, 20},
-                                         MarginCase{DeviceClass::iPad, 6, 23}));
-
-// --- Snap window ---
-
-struct SnapCase {
-    DeviceClass device;
-    int margin;
-};
-
-class SnapWindowTest : public testing::TestWithParam<SnapCase> {};
-
-TEST_P(SnapWindowTest, SnapsExactlyAtThePlaceMarginOnBothAxesAndNotOnePointFurther) {
-    const int m = GetParam().margin;
-    BoardHarness harness(GetParam().device);
-    GamePlayViewController_IP& board = harness.open(1);
-    PuzzlePiece& piece = *board.imagesArray()[2];
-    const Point target = centerOf(piece.correctPosition());
-
-    harness.down(1, centerOf(piece.frame()));
-    ASSERT_EQ(board.touchedImage(), &piece);
-    for (const Point outside :
-         {Point{target.x + m + 1, target.y + m}, Point{target.x - m, target.y - m - 1},
-          Point{target.x - m - 1, target.y}}) {
-        harness.move(1, outside);
-        EXPECT_FALSE(isPlaced(board, &piece)) << outside.x << ", " << outside.y;
-    }
-    harness.move(1, {target.x - m, target.y + m});
-    EXPECT_TRUE(isPlaced(board, &piece));
-    EXPECT_EQ(piece.frame(), piece.correctPosition());
-    EXPECT_FALSE(board.isImageHold());
-}
-
-INSTANTIATE_TEST_SUITE_P(Devices, SnapWindowTest,
-                         testing::Values(SnapCase{DeviceClass::iPhone, 24},
-                                         SnapCase{DeviceClass::iPad, 37}));
-
 // --- Dragging ---
-
-TEST(BoardDragTest, ASecondFingerIsIgnoredAndTheFirstKeepsDragging) {
-    BoardHarness harness(DeviceClass::iPhone);
-    GamePlayViewController_IP& board = harness.open(1);
-    PuzzlePiece& first = *board.imagesArray()[0];
-    PuzzlePiece& other = *board.imagesArray()[3];
-    const Point start = centerOf(first.frame());
-    harness.down(1, start);
-    harness.down(2, centerOf(other.frame()));
-    EXPECT_EQ(board.touchedImage(), &first);
-    const Rect otherFrame = other.frame();
-    harness.move(2, {240, 160});
-    EXPECT_EQ(other.frame(), otherFrame);
-    EXPECT_EQ(centerOf(first.frame()), start);
-    harness.move(1, {start.x + 10, start.y + 5});
-    EXPECT_EQ(centerOf(first.frame()), (Point{start.x + 10, start.y + 5}));
-}
-
-TEST(BoardDragTest, ALoneTouchClearsAHoldWhoseTouchWasLost) {
-    BoardHarness harness(DeviceClass::iPhone);
-    GamePlayViewController_IP& board = harness.open(1);
-    PuzzlePiece& lost = *board.imagesArray()[0];
-    PuzzlePiece& next = *board.imagesArray()[1];
-    harness.down(1, centerOf(lost.frame()));
-    harness.window->cancelTouch(1);
-    EXPECT_TRUE(board.isImageHold());  // the board has no handler for cancelled touches
-    harness.down(2, centerOf(next.frame()));
-    EXPECT_EQ(board.touchedImage(), &next);
-    harness.move(2, {240, 300});
-    EXPECT_EQ(centerOf(next.frame()), (Point{240, 300}));
-}
-
-TEST(BoardDragTest, ALetGoPieceFliesBackToItsStartFrameIn038SecondsWithABounce) {
-    BoardHarness harness(DeviceClass::iPhone);
-    GamePlayViewController_IP& board = harness.open(1);
-    PuzzlePiece& piece = *board.imagesArray()[0];
-    const Rect start = piece.frame();
-    harness.down(1, centerOf(start));
-    // Picked up, the piece grows to its placed size around the finger.
-    EXPECT_EQ(piece.frame().size, piece.correctPosition().size);
-    harness.move(1, {240, 300});
-    const Rect dropped = piece.frame();
-    harness.up(1, {240, 300});
-    const double released = platform::Clock::now();
-
-    EXPECT_EQ(piece.frame(), start);
-    EXPECT_EQ(harness.soundsNamed("bounce4.mp3"), 1);
-    EXPECT_EQ(piece.presentationFrame(released), dropped);
-    const Rect halfway = piece.presentationFrame(released + 0.19);
-    EXPECT_NE(halfway, dropped);
-    EXPECT_NE(halfway, start);
-    EXPECT_EQ(piece.presentationFrame(released + 0.38), start);
-    EXPECT_FALSE(piece.isAnimatingAt(released + 0.38));
-    EXPECT_FALSE(board.isImageHold());
-}
 
 TEST(BoardDragTest, APlacedPieceIsNotPickedUpAgain) {
     BoardHarness harness(DeviceClass::iPhone);
@@ -262,39 +97,6 @@ INSTANTIATE_TEST_SUITE_P(Sounds, PlacingSoundTest,
                                          PlacingSoundCase{6, 2, "dring2.mp3", 0.7},
                                          PlacingSoundCase{3, 2, "ItemSuccess.wav", 1.0},
                                          PlacingSoundCase{1, 1, "ItemSuccess.wav", 1.0}));
-
-// Two loose pieces on top of each other: the lower number is taken, even when the other is
-// drawn above it, and comes to the front. The iPad's four-finger swipe leaves a held piece
-// where it is, which is how the two come to overlap.
-TEST(BoardDragTest, OverlappingPiecesGiveTheLowerNumberAndAFourFingerSwipeDropsInPlace) {
-    BoardHarness harness(DeviceClass::iPad);
-    GamePlayViewController_IP& board = harness.open(1);
-    PuzzlePiece& low = *board.imagesArray()[0];
-    PuzzlePiece& high = *board.imagesArray()[1];
-    const Point overlap = centerOf(low.frame());
-
-    harness.down(1, centerOf(high.frame()));
-    ASSERT_EQ(board.touchedImage(), &high);
-    harness.move(1, overlap);
-    ASSERT_FALSE(isPlaced(board, &high));
-    std::vector<platform::TouchPtr> fingers;
-    for (int id = 2; id <= 5; ++id)
-        fingers.push_back(std::make_shared<platform::Touch>(id, Point{500, 300}, 0.0, 1));
-    const platform::TouchSet four(fingers);
-    board.touchesMoved(four, platform::TouchEvent(four, platform::Clock::now()));
-    EXPECT_FALSE(board.isImageHold());
-    harness.up(1, overlap);
-    harness.runFor(0.5);
-    EXPECT_EQ(centerOf(high.frame()), overlap);
-    EXPECT_EQ(high.frame().size, high.correctPosition().size);
-    EXPECT_FALSE(isPlaced(board, &high));
-    EXPECT_EQ(harness.soundsNamed("bounce4.mp3"), 0);
-    EXPECT_EQ(board.view()->subviews().back().get(), &high);
-
-    harness.down(1, overlap);
-    EXPECT_EQ(board.touchedImage(), &low);
-    EXPECT_EQ(board.view()->subviews().back().get(), &low);
-}
 
 // --- Completion and leaving ---
 

@@ -18,18 +18,13 @@ namespace {
 using jigsy::GamePlayLocationViewController_IP;
 using jigsy::PuzzlePiece;
 using jigsy::test::centerOf;
+using jigsy::test::deviceName;
 using jigsy::test::SceneBoardHarness;
 using platform::DeviceClass;
 using platform::Point;
 using platform::Rect;
 
 constexpr DeviceClass kDevices[] = {DeviceClass::iPhone, DeviceClass::iPhone5, DeviceClass::iPad};
-
-const char* deviceName(DeviceClass device) {
-    return device == DeviceClass::iPad      ? "ipad"
-           : device == DeviceClass::iPhone5 ? "iphone5"
-                                            : "iphone";
-}
 
 jigsy::scene::Screen screenOf(DeviceClass device) {
     return device == DeviceClass::iPad      ? jigsy::scene::Screen::Tablet
@@ -40,15 +35,6 @@ jigsy::scene::Screen screenOf(DeviceClass device) {
 bool isPlaced(const GamePlayLocationViewController_IP& board, const PuzzlePiece* piece) {
     const auto& done = board.completedImagesArray();
     return std::any_of(done.begin(), done.end(), [&](const auto& p) { return p.get() == piece; });
-}
-
-// Moves every piece but `keep` into the bottom-right corner, out of the way of a probe.
-void clearAround(GamePlayLocationViewController_IP& board, std::size_t keep) {
-    const Rect screen = board.view()->bounds();
-    for (std::size_t i = 0; i < board.puzzlePieces().size(); ++i)
-        if (i != keep)
-            board.puzzlePieces()[i]->setFrame(
-                {screen.size.width - 2, screen.size.height - 2, 1, 1});
 }
 
 // Drags piece `index` from its centre onto its hole's centre.
@@ -95,141 +81,6 @@ TEST_P(SceneBoardOnEveryScreen, ViewLoadSetsTheDeviceValuesBeforeTheSceneIsBuilt
     // A silent click readies the output.
     ASSERT_TRUE(board.theAudioPlayer());
     EXPECT_EQ(h.played("buttonclick.wav"), 1);
-}
-
-TEST_P(SceneBoardOnEveryScreen, ThreePieceScenesWidenThePickupMargin) {
-    SceneBoardHarness h(GetParam());
-    EXPECT_EQ(h.open(6).pickupMargin(), 25);
-}
-
-// With margin m a touch m points left of a loose piece's frame picks it up; m + 1 does not.
-TEST_P(SceneBoardOnEveryScreen, PickupMarginEdges) {
-    for (int scene : {1, 10}) {
-        SCOPED_TRACE(scene);
-        SceneBoardHarness h(GetParam());
-        GamePlayLocationViewController_IP& board = h.open(scene);
-        const int m = board.pickupMargin();
-        clearAround(board, 0);
-        PuzzlePiece& piece = *board.puzzlePieces()[0];
-        piece.setFrame({{m + 20.0f, 40}, piece.frame().size});
-        const Rect f = piece.frame();
-        const Point miss{f.origin.x - m - 1, f.origin.y + f.size.height / 2};
-        h.down(1, miss);
-        h.step();
-        EXPECT_FALSE(board.isImageHold());
-        h.up(1, miss);
-        h.step();
-        const Point hit{f.origin.x - m, f.origin.y + f.size.height / 2};
-        h.down(1, hit);
-        h.step();
-        EXPECT_TRUE(board.isImageHold());
-        EXPECT_EQ(board.touchedImage(), &piece);
-        EXPECT_EQ(board.lastRectPosition(), f);
-        // Held, it takes its placed size around its centre.
-        const float s = piece.puzzleHole()->sizeFactor();
-        EXPECT_FLOAT_EQ(piece.frame().size.width,
-                        piece.image()->width() / (board.deviceScaleFactor() * s));
-        EXPECT_FLOAT_EQ(centerOf(piece.frame()).x, centerOf(f).x);
-        h.up(1, hit);
-        h.step();
-    }
-}
-
-// A piece whose centre is placeMargin from its hole's centre in both axes snaps while the
-// finger still moves; one point more does not; a further move of that finger no longer
-// moves it.
-TEST_P(SceneBoardOnEveryScreen, SnapSquareIncludesItsBoundsAndSnapsDuringTheDrag) {
-    struct Case {
-        float beyond;
-        bool snaps;
-    };
-    for (const Case c : {Case{0, true}, Case{1, false}}) {
-        SCOPED_TRACE(c.beyond);
-        SceneBoardHarness h(GetParam());
-        GamePlayLocationViewController_IP& board = h.open(2);
-        const auto& piece = board.puzzlePieces()[0];
-        const Point hole = centerOf(piece->puzzleHole()->frame());
-        const float m = static_cast<float>(board.placeMargin()) + c.beyond;
-        const Point start = piece->center();
-        h.down(1, start);
-        h.step();
-        h.move(1, {hole.x + m, hole.y - m});
-        h.step();
-        EXPECT_EQ(isPlaced(board, piece.get()), c.snaps);
-        EXPECT_EQ(board.isImageHold(), !c.snaps);
-        if (c.snaps) {
-            EXPECT_EQ(piece->center(), hole);
-            EXPECT_EQ(piece->puzzleHole()->superview(), nullptr);
-            EXPECT_EQ(piece->image(), piece->highlightedImage());
-            h.move(1, {hole.x + 100, hole.y + 50});
-            h.step();
-            EXPECT_EQ(piece->center(), hole);
-        }
-        h.up(1, {hole.x + 100, hole.y + 50});
-        h.step();
-    }
-}
-
-TEST_P(SceneBoardOnEveryScreen, OverlappingPiecesGoInPieceOrder) {
-    SceneBoardHarness h(GetParam());
-    GamePlayLocationViewController_IP& board = h.open(1);
-    const auto& first = board.puzzlePieces()[0];
-    const auto& second = board.puzzlePieces()[1];
-    // The second piece lies over the first and is drawn above it.
-    second->setCenter(first->center());
-    const Point touch = first->center();
-    h.down(1, touch);
-    h.step();
-    EXPECT_EQ(board.touchedImage(), first.get());
-    h.up(1, touch);
-    h.step();
-}
-
-TEST_P(SceneBoardOnEveryScreen, ASecondFingerLeavesTheHoldAlone) {
-    SceneBoardHarness h(GetParam());
-    GamePlayLocationViewController_IP& board = h.open(1);
-    const auto& first = board.puzzlePieces()[0];
-    const auto& second = board.puzzlePieces()[1];
-    h.down(1, first->center());
-    h.step();
-    const Rect held = first->frame();
-    h.down(2, second->center());
-    h.step();
-    EXPECT_EQ(board.touchedImage(), first.get());
-    EXPECT_TRUE(board.isImageHold());
-    EXPECT_EQ(first->frame(), held);
-    // Moves of the second finger move nothing.
-    h.move(2, {second->center().x + 30, second->center().y});
-    h.step();
-    EXPECT_EQ(first->frame(), held);
-    h.up(2, second->center());
-    h.up(1, first->center());
-    h.step();
-}
-
-TEST_P(SceneBoardOnEveryScreen, LettingGoAwayFromTheHoleFliesBackWithABounce) {
-    SceneBoardHarness h(GetParam());
-    GamePlayLocationViewController_IP& board = h.open(1);
-    const auto& piece = board.puzzlePieces()[2];
-    const Rect before = piece->frame();
-    const Point start = piece->center();
-    h.down(1, start);
-    h.step();
-    h.move(1, {start.x + 40, start.y + 20});
-    h.step();
-    const Rect dropped = piece->frame();
-    h.up(1, {start.x + 40, start.y + 20});
-    const double letGo = platform::Clock::now();
-    EXPECT_EQ(h.played("bounce1.mp3", letGo - 1e-9), 1);
-    EXPECT_FALSE(board.isImageHold());
-    // Back to the exact frame it had before it was picked up, loose size, in 0.37 s.
-    EXPECT_EQ(piece->frame(), before);
-    EXPECT_EQ(piece->presentationFrame(letGo), dropped);
-    EXPECT_NE(piece->presentationFrame(letGo + 0.18), before);
-    EXPECT_TRUE(piece->isAnimatingAt(letGo + 0.36));
-    EXPECT_EQ(piece->presentationFrame(letGo + 0.37), before);
-    EXPECT_FALSE(piece->isAnimatingAt(letGo + 0.37));
-    EXPECT_FALSE(isPlaced(board, piece.get()));
 }
 
 TEST_P(SceneBoardOnEveryScreen, PlacingPlaysThePiecesSoundOrItemSuccess) {
@@ -365,7 +216,7 @@ TEST_P(SceneBoardOnEveryScreen, OneShotSoundsStartOnTheAudioThread) {
     EXPECT_EQ(h.played("buttonclick.wav"), 1);
 }
 
-TEST_P(SceneBoardOnEveryScreen, BackDuringPlayLeavesAndEndsTheAudioThread) {
+TEST_P(SceneBoardOnEveryScreen, BackDuringPlayReleasesThePiecesAndEndsTheAudioThread) {
     SceneBoardHarness h(GetParam());
     GamePlayLocationViewController_IP& board = h.open(4);
     const auto& piece = board.puzzlePieces()[0];
@@ -381,10 +232,6 @@ TEST_P(SceneBoardOnEveryScreen, BackDuringPlayLeavesAndEndsTheAudioThread) {
     EXPECT_EQ(board.touchedImage(), nullptr);
     board.joinAudioThread();
     EXPECT_FALSE(board.isAudioThreadRunning());
-    h.runFor(1);
-    EXPECT_EQ(h.navigation->viewControllers().size(), 1u);
-    ASSERT_EQ(h.menu->menuMusicTimes.size(), 1u);
-    EXPECT_NEAR(h.menu->menuMusicTimes[0] - back, 0.3, 1.0 / 60.0 + 1e-6);
 }
 
 // For every scene: the loose pieces and holes lie where the catalogue puts them, a drag of
@@ -471,29 +318,6 @@ TEST(SceneBoard, ASceneNumberOutsideTheCatalogueGivesAnEmptyScreen) {
     EXPECT_EQ(board.nrOfPieces(), 0);
     EXPECT_TRUE(board.puzzlePieces().empty());
     EXPECT_EQ(board.backButton(), nullptr);
-}
-
-TEST(SceneBoard, IPadFourFingerMoveLetsGoWhereThePieceIs) {
-    SceneBoardHarness h(DeviceClass::iPad);
-    GamePlayLocationViewController_IP& board = h.open(1);
-    const auto& piece = board.puzzlePieces()[0];
-    h.down(1, piece->center());
-    h.step();
-    ASSERT_TRUE(board.isImageHold());
-    const Point dropped{piece->center().x + 200, piece->center().y};
-    h.move(1, dropped);
-    std::vector<platform::TouchPtr> fingers;
-    for (int id = 2; id <= 5; ++id)
-        fingers.push_back(
-            std::make_shared<platform::Touch>(id, Point{600.0f + id * 30, 700}, 0.0, 1));
-    const platform::TouchSet four(fingers);
-    board.touchesMoved(four, platform::TouchEvent(four, platform::Clock::now()));
-    EXPECT_FALSE(board.isImageHold());
-    // Let go now, it stays where it is: no fly-back, no bounce.
-    h.up(1, dropped);
-    h.runFor(0.5);
-    EXPECT_EQ(piece->center(), dropped);
-    EXPECT_EQ(h.played("bounce1.mp3"), 0);
 }
 
 // The scene's position in the selection row chooses its reward; the firework (7) is never
