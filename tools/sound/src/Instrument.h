@@ -66,6 +66,11 @@ struct InstrumentParams {
     double morphTime = 0.0;     // seconds per step of the vowel path (0: spread over the note)
     double glideTime = 0.0;     // seconds a note glide takes (0: the whole note)
     double defaultFrequency = 261.6256;  // pitch of drum hits that name no note
+    // Played from the General MIDI SoundFont when the generator has one (the oscillators are
+    // the stand-in without it): a program 1..128, or a key of the drum kit.
+    int generalMidiProgram = 0;
+    int generalMidiDrumKey = 0;
+    double generalMidiGainDb = 0.0;  // on top of `gain`: matches the SoundFont's level to ours
 };
 
 // One note as the sequencer hands it to the voice renderer. Times are in seconds.

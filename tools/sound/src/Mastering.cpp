@@ -18,15 +18,22 @@ double toDb(double linear) {
     return 20.0 * std::log10(std::max(linear, 1e-12));
 }
 
+// Small speakers (laptops, tablets, phones) play next to nothing below 60 Hz: energy there
+// only takes headroom. A fourth-order high pass (two Butterworth stages) at 60 Hz keeps it
+// out, so the loudness target lifts what the speakers can play.
+constexpr double kLowCut = 60.0;  // Hz
+
 void removeRumble(std::vector<float>& channel, bool circular) {
-    Biquad highPass(BiquadCoefficients::design(FilterType::HighPass, 20.0, 0.7071));
-    if (circular) {
-        // Settle the filter on the ring first, so the loop's start continues its end.
-        for (float sample : channel)
-            highPass.process(sample);
+    for (double q : {0.5412, 1.3066}) {
+        Biquad highPass(BiquadCoefficients::design(FilterType::HighPass, kLowCut, q));
+        if (circular) {
+            // Settle the filter on the ring first, so the loop's start continues its end.
+            for (float sample : channel)
+                highPass.process(sample);
+        }
+        for (float& sample : channel)
+            sample = static_cast<float>(highPass.process(sample));
     }
-    for (float& sample : channel)
-        sample = static_cast<float>(highPass.process(sample));
 }
 
 // The last frame that is still audible: 66 dB below the peak.
@@ -38,6 +45,19 @@ std::size_t audibleLength(const StereoBuffer& audio) {
         --end;
     }
     return end;
+}
+
+// After the level is set: the end of the last sample above -60 dBFS plus a short tail, so no
+// file carries silence that delays whatever waits for its end.
+std::size_t withoutSilentEnd(const StereoBuffer& audio) {
+    const float silent = static_cast<float>(fromDb(kSilenceLevel));
+    std::size_t end = audio.frames();
+    while (end > 0 && std::fabs(audio.left[end - 1]) < silent &&
+           std::fabs(audio.right[end - 1]) < silent) {
+        --end;
+    }
+    const auto tail = static_cast<std::size_t>(secondsToFrames(kSilentTail));
+    return std::min(audio.frames(), end + tail);
 }
 
 void fadeOutTail(StereoBuffer& audio, std::size_t frames) {
@@ -78,13 +98,20 @@ MasteringReport Mastering::master(StereoBuffer& audio, const MasteringSettings& 
     const double ceiling = fromDb(kPeakCeiling);
     MasteringReport report;
     // Limiting lowers the loudness a little; a few rounds settle both.
-    for (int round = 0; round < 4; ++round) {
+    for (int round = 0; round < 10; ++round) {
         const double loudness = Loudness::integrated(audio, settings.channels);
         const double correction = kTargetLoudness - loudness;
         if (round > 0 && std::fabs(correction) < 0.1) break;
         audio.scale(static_cast<float>(fromDb(correction)));
         report.gainReduction =
             std::max(report.gainReduction, Limiter::apply(audio, ceiling, settings.loop));
+    }
+    if (!settings.loop && audio.frames() > 0) {
+        const std::size_t end = withoutSilentEnd(audio);
+        if (end < audio.frames()) {
+            audio.resize(end);
+            fadeOutTail(audio, static_cast<std::size_t>(secondsToFrames(0.01)));
+        }
     }
     // The limiter keeps every sample below the ceiling; this only guards against rounding.
     for (float& sample : audio.left)

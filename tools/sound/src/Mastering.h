@@ -9,6 +9,8 @@ namespace sound {
 // One loudness for every sound, so that the game can mix them with its own volumes.
 constexpr double kTargetLoudness = -16.0;  // LUFS
 constexpr double kPeakCeiling = -1.5;      // dBFS, headroom for the MP3 decoder's overshoot
+constexpr double kSilenceLevel = -60.0;    // dBFS: below this the end of a sound is silence
+constexpr double kSilentTail = 0.05;       // seconds of it kept, for the decoder's smearing
 
 struct MasteringSettings {
     int channels = 1;
@@ -31,7 +33,8 @@ public:
 };
 
 // Turns a raw mix into the final signal: removes DC and rumble, folds a mono file to one
-// channel, sets the length, brings the loudness to the target and limits the peaks.
+// channel, sets the length, brings the loudness to the target, limits the peaks and cuts the
+// silence at the end.
 class Mastering {
 public:
     static MasteringReport master(StereoBuffer& audio, const MasteringSettings& settings);

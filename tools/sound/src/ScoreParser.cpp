@@ -387,6 +387,13 @@ private:
         auto pitch = parsePitch(note);
         if (!pitch) fail(block.header, "\"" + note + "\" is not a note");
         instrument->defaultFrequency = *pitch;
+        instrument->generalMidiProgram = static_cast<int>(header.number("gm", 0.0));
+        instrument->generalMidiDrumKey = static_cast<int>(header.number("gmdrum", 0.0));
+        instrument->generalMidiGainDb = header.number("gmgain", 0.0);
+        if (instrument->generalMidiProgram < 0 || instrument->generalMidiProgram > 128 ||
+            instrument->generalMidiDrumKey < 0 || instrument->generalMidiDrumKey > 127) {
+            fail(block.header, "gm is a program 1..128, gmdrum a key 0..127");
+        }
         header.finish();
 
         for (const Line& line : block.body) {

@@ -48,7 +48,9 @@ StereoBuffer Sequencer::mix(const Score& score) const {
         const auto left = static_cast<float>(pan.left * track.volume);
         const auto right = static_cast<float>(pan.right * track.volume);
         for (const NoteEvent& note : track.notes) {
-            bus.addMono(VoiceRenderer::render(note), frameAt(note.start), left, right);
+            const bool sampled = generalMidi_ && GeneralMidi::plays(*note.instrument);
+            bus.addMono(sampled ? generalMidi_->render(note) : VoiceRenderer::render(note),
+                        frameAt(note.start), left, right);
         }
         for (const SpeechLine& line : track.speech) {
             if (!speech_) throw std::runtime_error("this score speaks, but espeak-ng is not set");

@@ -1,11 +1,14 @@
 // jigsy_sound: makes one sound file from one score.
 //
-//   jigsy_sound [--root DIR] [--espeak PROGRAM] [--depfile FILE] [--report] SCORE OUTPUT
+//   jigsy_sound [--root DIR] [--espeak PROGRAM] [--soundfont SF2] [--depfile FILE] [--report]
+//               SCORE OUTPUT
 //
 // --root is the folder that `include` lines are relative to; --depfile writes the files the
-// score read, so the build reruns this sound when any of them changes; --report prints the
+// score read, so the build reruns this sound when any of them changes; --soundfont plays the
+// instruments that name a General MIDI program from that SoundFont; --report prints the
 // length, loudness and peak of the result.
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <exception>
@@ -26,6 +29,7 @@ namespace {
 struct Options {
     std::filesystem::path root = ".";
     std::string espeak;
+    std::filesystem::path soundFont;
     std::filesystem::path depfile;
     bool report = false;
     std::filesystem::path score;
@@ -41,12 +45,14 @@ std::optional<Options> parseArguments(int argc, char** argv) {
             if (i + 1 >= argc) return std::nullopt;
             return std::string(argv[++i]);
         };
-        if (argument == "--root" || argument == "--espeak" || argument == "--depfile") {
+        if (argument == "--root" || argument == "--espeak" || argument == "--depfile" ||
+            argument == "--soundfont") {
             auto given = value();
             if (!given) return std::nullopt;
             if (argument == "--root") options.root = *given;
             if (argument == "--espeak") options.espeak = *given;
             if (argument == "--depfile") options.depfile = *given;
+            if (argument == "--soundfont") options.soundFont = *given;
         } else if (argument == "--report") {
             options.report = true;
         } else if (argument.starts_with("--")) {
@@ -94,9 +100,10 @@ int main(int argc, char** argv) {
     std::signal(SIGPIPE, SIG_IGN);
     const auto options = parseArguments(argc, argv);
     if (!options) {
-        std::fprintf(stderr,
-                     "usage: jigsy_sound [--root DIR] [--espeak PROGRAM] [--depfile FILE] "
-                     "[--report] SCORE OUTPUT\n");
+        std::fprintf(
+            stderr,
+            "usage: jigsy_sound [--root DIR] [--espeak PROGRAM] [--soundfont SF2] [--depfile FILE] "
+            "[--report] SCORE OUTPUT\n");
         return 2;
     }
     try {
@@ -106,7 +113,15 @@ int main(int argc, char** argv) {
         const sound::Score score = sound::ScoreParser::parseFile(options->score, options->root);
         std::optional<sound::SpeechSynthesiser> speech;
         if (!options->espeak.empty()) speech.emplace(options->espeak);
-        const sound::Sequencer sequencer(speech ? &*speech : nullptr);
+        // The SoundFont is loaded only for scores that play one of its instruments.
+        std::optional<sound::GeneralMidi> generalMidi;
+        const bool playsGeneralMidi =
+            std::any_of(score.instruments.begin(), score.instruments.end(),
+                        [](const auto& entry) { return sound::GeneralMidi::plays(*entry.second); });
+        if (!options->soundFont.empty() && playsGeneralMidi)
+            generalMidi.emplace(options->soundFont);
+        const sound::Sequencer sequencer(speech ? &*speech : nullptr,
+                                         generalMidi ? &*generalMidi : nullptr);
         sound::StereoBuffer audio = sequencer.mix(score);
         const sound::MasteringReport report = sound::Mastering::master(
             audio, {score.channels, score.loop, score.lengthSeconds, score.fadeOut});

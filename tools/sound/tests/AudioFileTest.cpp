@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <lame/lame.h>
 
 #include <cmath>
 #include <cstring>
@@ -7,6 +6,7 @@
 #include <vector>
 
 #include "Audio.h"
+#include "Mp3Decoder.h"
 #include "Mp3Encoder.h"
 #include "WavFile.h"
 
@@ -58,41 +58,6 @@ TEST(WavFile, StreamedDataOfUnknownSizeRunsToTheEndAndGarbageIsRejected) {
     EXPECT_FALSE(WavFile::decode(bytes));
 }
 
-struct Decoded {
-    std::vector<short> left;
-    int delay = -1;
-    int padding = -1;
-};
-
-// Decodes with libmp3lame's own decoder, which also reports the LAME tag's delay and padding.
-Decoded decodeMp3(std::vector<std::uint8_t> mp3) {
-    Decoded result;
-    hip_t hip = hip_decode_init();
-    std::vector<short> left(1152 * 2), right(1152 * 2);
-    mp3data_struct header{};
-    auto decode = [&](std::size_t offset, std::size_t length) {
-        int delay = -1, padding = -1;
-        const int n = hip_decode1_headersB(hip, mp3.data() + offset, length, left.data(),
-                                           right.data(), &header, &delay, &padding);
-        if (delay >= 0) result.delay = delay, result.padding = padding;
-        if (n > 0) result.left.insert(result.left.end(), left.begin(), left.begin() + n);
-        return n;
-    };
-    std::size_t offset = 0;
-    for (;;) {
-        int n = 0;
-        while ((n = decode(0, 0)) > 0) {
-        }
-        if (n < 0 || offset >= mp3.size()) break;
-        const std::size_t chunk = std::min<std::size_t>(1024, mp3.size() - offset);
-        n = decode(offset, chunk);
-        offset += chunk;
-        if (n < 0) break;
-    }
-    hip_decode_exit(hip);
-    return result;
-}
-
 TEST(Mp3Encoder, LameTagGivesBackExactlyTheEncodedSamples) {
     const std::size_t frames = 44100 + 123;  // not a whole number of MP3 frames
     const StereoBuffer audio = tone(frames, 440.0, 440.0);
@@ -102,18 +67,15 @@ TEST(Mp3Encoder, LameTagGivesBackExactlyTheEncodedSamples) {
     EXPECT_NE(firstFrame.find("Info"), std::string::npos);
     EXPECT_NE(firstFrame.find("LAME"), std::string::npos);
 
-    const Decoded decoded = decodeMp3(mp3);
-    ASSERT_GE(decoded.delay, 0);
-    ASSERT_GE(decoded.padding, 0);
-    // The decoder's own delay (529 samples) is inside the encoder's padding, as LAME counts.
-    const std::size_t skip = static_cast<std::size_t>(decoded.delay) + 529;
-    const std::size_t trimmed = decoded.left.size() - static_cast<std::size_t>(decoded.delay) -
-                                static_cast<std::size_t>(decoded.padding);
-    EXPECT_EQ(trimmed, frames);
+    // The decoder trims the LAME tag's delay and padding: exactly the encoded samples.
+    const auto decoded = Mp3Decoder::decode(mp3);
+    ASSERT_TRUE(decoded);
+    EXPECT_EQ(decoded->channels, 1);
+    ASSERT_EQ(decoded->audio.frames(), frames);
 
     double errorSquares = 0.0;
-    for (std::size_t i = 0; i < frames && skip + i < decoded.left.size(); ++i) {
-        const double difference = decoded.left[skip + i] / 32768.0 - audio.left[i];
+    for (std::size_t i = 0; i < frames; ++i) {
+        const double difference = decoded->audio.left[i] - audio.left[i];
         errorSquares += difference * difference;
     }
     EXPECT_LT(std::sqrt(errorSquares / static_cast<double>(frames)), 0.02);
