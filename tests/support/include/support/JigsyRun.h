@@ -36,9 +36,10 @@ struct ProcessResult {
 };
 
 // Runs a program (no shell) with `input` on its standard input and collects its output.
-// A program still running after `timeoutSeconds` is killed.
+// A program still running after `timeoutSeconds` is killed: long enough for the longest
+// run under the sanitizers on a busy machine, short of the test time-out.
 ProcessResult runProgram(const std::vector<std::string>& command, const std::string& input = {},
-                         int timeoutSeconds = 120);
+                         int timeoutSeconds = 280);
 
 // The jigsy binary of this build.
 std::string jigsyPath();
