@@ -5,6 +5,7 @@
 #include "game/launch/AppDelegate_iPad.h"
 #include "game/launch/AppDelegate_iPhone.h"
 #include "game/menus/SplashViewController_IP.h"
+#include "game/promotion/PromoGlobals.h"
 #include "game/sprites/SpriteShowcaseViewController.h"
 #include "platform/ui/Device.h"
 
@@ -15,6 +16,8 @@ namespace {
 std::shared_ptr<platform::ViewController> launchGame(
     const app::AppSettings& settings,
     std::unique_ptr<jigsy::AppDelegate_iPhone>& applicationDelegate) {
+    jigsy::PromoGlobals::setPromotionHost(settings.promoHost);
+    jigsy::PromoGlobals::setStoreHost(settings.storeHost);
     if (platform::Device::interfaceIdiom() == platform::InterfaceIdiom::Pad)
         applicationDelegate = std::make_unique<jigsy::AppDelegate_iPad>();
     else

@@ -128,7 +128,9 @@ TEST_P(PlaythroughTest, SolvesThePuzzleFromLaunchAndComesBack) {
         (device.name == "ipad" ? "" : "_IP");
     ASSERT_EQ(board["controllers"].back(), boardClass);
     for (const std::string& line : logLines(solved.events))
-        EXPECT_EQ(line.rfind("DEALLOC", 0), 0u) << "unexpected log line: " << line;
+        if (!isCrossPromotionLogLine(line)) {
+            EXPECT_EQ(line.rfind("DEALLOC", 0), 0u) << "unexpected log line: " << line;
+        }
 
     auto boardViews = placedViews(board);
     if (p.type == 2) {
@@ -171,7 +173,9 @@ TEST_P(PlaythroughTest, SolvesThePuzzleFromLaunchAndComesBack) {
         if (e["t"].get<double>() >= pops[0]["t"].get<double>()) ++piecesGone;
     EXPECT_EQ(piecesGone, static_cast<int>(dragEnds(solveScript(p)).size()));
     for (const std::string& line : logLines(left.events))
-        EXPECT_EQ(line.rfind("DEALLOC", 0), 0u) << "unexpected log line: " << line;
+        if (!isCrossPromotionLogLine(line)) {
+            EXPECT_EQ(line.rfind("DEALLOC", 0), 0u) << "unexpected log line: " << line;
+        }
 }
 
 std::vector<Playthrough> everyPuzzleOnEveryScreen() {

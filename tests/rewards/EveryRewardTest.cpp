@@ -146,7 +146,7 @@ TEST_P(EveryReward, EverySceneRunsItsRewardToTheEndAndTheBigBackButtonLeaves) {
         EXPECT_NE(after["controllers"].back().get<std::string>().find("SelectionViewController"),
                   std::string::npos);
         for (const json& e : readJsonLines(left.eventsPath)) {
-            if (e["type"] == "log") {
+            if (e["type"] == "log" && !isCrossPromotionLogLine(e["text"])) {
                 EXPECT_EQ(e["text"].get<std::string>().rfind("DEALLOC", 0), 0u) << e["text"];
             }
         }

@@ -236,4 +236,12 @@ std::vector<nlohmann::json> eventsOfType(const std::vector<nlohmann::json>& even
     return found;
 }
 
+bool isCrossPromotionLogLine(const std::string& text) {
+    for (const char* prefix : {"locale ", "preflanguage ", "init with coder!",
+                               "appInfoCollection.title: ", "request failed: ", "save to disk: ",
+                               "dealloc in promotion loader!", "releasing app info collection!"})
+        if (text.rfind(prefix, 0) == 0) return true;
+    return false;
+}
+
 }  // namespace test_support

@@ -9,14 +9,6 @@
 namespace jigsy {
 namespace {
 
-void encodeOptionalString(platform::KeyedArchiver& coder, const std::optional<std::string>& value,
-                          const std::string& key) {
-    if (value)
-        coder.encodeString(*value, key);
-    else
-        coder.encodeNull(key);
-}
-
 bool sameAddress(const std::optional<std::string>& a, const std::optional<std::string>& b) {
     return a && b && *a == *b;
 }

@@ -1,7 +1,6 @@
 #include "game/promotion/AppInfoCollection.h"
 
 #include <cctype>
-#include <mutex>
 
 #include "ArchivedImage.h"
 #include "platform/core/Log.h"
@@ -16,14 +15,6 @@ namespace {
 // Language codes are a few letters ("eng", "dan"); anything else could name a file
 // outside the documents folder.
 constexpr size_t kMaxLanguageCodeLength = 8;
-
-void encodeOptionalString(platform::KeyedArchiver& coder, const std::optional<std::string>& value,
-                          const std::string& key) {
-    if (value)
-        coder.encodeString(*value, key);
-    else
-        coder.encodeNull(key);
-}
 
 void encodeOptionalIds(platform::KeyedArchiver& coder, const std::optional<AppIdList>& ids,
                        const std::string& key) {
@@ -43,12 +34,9 @@ AppInfoCollection::~AppInfoCollection() {
 }
 
 void AppInfoCollection::registerArchiveClasses() {
-    static std::once_flag registered;
-    std::call_once(registered, [] {
-        platform::KeyedUnarchiver::registerClass<AppInfoCollection>(kArchiveClassName);
-        platform::KeyedUnarchiver::registerClass<AppInfo>(AppInfo::kArchiveClassName);
-        platform::KeyedUnarchiver::registerClass<ArchivedImage>(ArchivedImage::kArchiveClassName);
-    });
+    platform::KeyedUnarchiver::registerClass<AppInfoCollection>(kArchiveClassName);
+    platform::KeyedUnarchiver::registerClass<AppInfo>(AppInfo::kArchiveClassName);
+    platform::KeyedUnarchiver::registerClass<ArchivedImage>(ArchivedImage::kArchiveClassName);
 }
 
 bool AppInfoCollection::isValidLanguageCode(const std::string& language) {

@@ -36,4 +36,12 @@ platform::ImagePtr ArchivedImage::decodeImage(platform::KeyedUnarchiver& coder,
     return archived ? archived->image() : nullptr;
 }
 
+void encodeOptionalString(platform::KeyedArchiver& coder, const std::optional<std::string>& value,
+                          const std::string& key) {
+    if (value)
+        coder.encodeString(*value, key);
+    else
+        coder.encodeNull(key);
+}
+
 }  // namespace jigsy

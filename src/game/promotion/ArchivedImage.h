@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "platform/media/Image.h"
@@ -32,5 +33,9 @@ public:
 private:
     platform::ImagePtr image_;
 };
+
+// Stores the string under the key, or the null reference when it is absent.
+void encodeOptionalString(platform::KeyedArchiver& coder, const std::optional<std::string>& value,
+                          const std::string& key);
 
 }  // namespace jigsy

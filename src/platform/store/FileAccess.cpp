@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -130,6 +131,15 @@ void removeStaleTemporaryFiles(const std::string& requestedPath) {
         if (::flock(fd, LOCK_EX | LOCK_NB) == 0) ::unlink(entry.path().c_str());
         ::close(fd);
     }
+}
+
+std::optional<std::string> moveFileAside(const std::string& path) {
+    std::error_code ec;
+    std::string aside = path + ".corrupt";
+    for (int n = 2; std::filesystem::exists(aside, ec); ++n)
+        aside = path + ".corrupt." + std::to_string(n);
+    if (std::rename(path.c_str(), aside.c_str()) != 0) return std::nullopt;
+    return aside;
 }
 
 void setAtomicWritesStopBeforeRenameForTesting(bool stop) {

@@ -28,14 +28,6 @@ StandardStore& standardStore() {
     return s;
 }
 
-// A free name "<path>.corrupt", "<path>.corrupt.2", ... so an earlier damaged file is kept too.
-std::string asideName(const std::string& path) {
-    std::string candidate = path + ".corrupt";
-    for (int n = 2; std::filesystem::exists(candidate); ++n)
-        candidate = path + ".corrupt." + std::to_string(n);
-    return candidate;
-}
-
 EventValue eventValue(const UserDefaults::Value& value) {
     return std::visit([](const auto& v) -> EventValue { return v; }, value);
 }
@@ -73,11 +65,10 @@ void UserDefaults::load() {
     nlohmann::json document;
     if (bytes) document = nlohmann::json::parse(bytes->begin(), bytes->end(), nullptr, false);
     if (!bytes || !document.is_object()) {
-        std::string aside = asideName(filePath_);
-        bool moved = !std::rename(filePath_.c_str(), aside.c_str());
+        std::optional<std::string> aside = moveFileAside(filePath_);
         Log::format("Settings file %s is unreadable; %s, starting with empty settings",
                     filePath_.c_str(),
-                    moved ? ("moved aside to " + aside).c_str() : "it could not be moved aside");
+                    aside ? ("moved aside to " + *aside).c_str() : "it could not be moved aside");
         return;
     }
     for (const auto& [key, value] : document.items()) {

@@ -13,7 +13,8 @@ public:
 };
 
 // Headless: advances the virtual clock in steps of at most `kStep`, running the main loop
-// up to each step and letting other threads' loops catch up before the next.
+// up to each step and letting other threads' loops catch up before the next. HTTP requests
+// in flight are waited for (in real time) before each step: the network takes no virtual time.
 class VirtualTimeDriver final : public TimeDriver {
 public:
     static constexpr double kStep = 1.0 / 60.0;

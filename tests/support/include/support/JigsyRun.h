@@ -73,4 +73,8 @@ const nlohmann::json* findViewOfClass(const nlohmann::json& view, const std::str
 std::vector<nlohmann::json> eventsOfType(const std::vector<nlohmann::json>& events,
                                          const std::string& type);
 
+// A log line the cross-promotion writes at every launch (language, catalogue, server
+// exchange): tests that expect no other log lines than their own leave these out.
+bool isCrossPromotionLogLine(const std::string& text);
+
 }  // namespace test_support

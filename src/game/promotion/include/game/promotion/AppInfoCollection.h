@@ -133,7 +133,7 @@ public:
     void encodeWithCoder(platform::KeyedArchiver& coder) const override;
     bool initWithCoder(platform::KeyedUnarchiver& coder) override;
 
-    // Registers the catalogue's classes with the archive reader (done on first load).
+    // Registers the catalogue's classes with the archive reader (done by every load).
     static void registerArchiveClasses();
 
 private:

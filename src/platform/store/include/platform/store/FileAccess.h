@@ -26,6 +26,11 @@ bool fileExists(const std::string& path);
 // (a write killed before its rename). Files a live write still holds are kept.
 void removeStaleTemporaryFiles(const std::string& path);
 
+// Renames a damaged file to a free name beside it ("<path>.corrupt", then ".corrupt.2",
+// ...) so that nothing is lost and an earlier damaged file is kept too. The new path, or
+// null when the file could not be moved.
+std::optional<std::string> moveFileAside(const std::string& path);
+
 // Tests only: while set, atomic writes stop just before the rename, as a crash at that
 // moment would (the temporary file is left behind, the old file untouched), and report
 // failure.
