@@ -6,11 +6,10 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "SceneBoardHarness.h"
+#include "board/ScriptReplay.h"
 #include "game/scene/SceneCatalogue.h"
 
 namespace {
@@ -280,28 +279,13 @@ TEST_P(SceneBoardOnEveryScreen, TheSolveScriptOfEverySceneCompletesIt) {
         const std::filesystem::path path = std::filesystem::path(JIGSY_SCENE_SCRIPTS) /
                                            deviceName(GetParam()) /
                                            ("scene" + std::to_string(scene.number) + ".script");
-        std::ifstream script(path);
-        ASSERT_TRUE(script) << path;
+        app::Script script;
+        ASSERT_TRUE(jigsy::test::parseScriptFile(path, script));
         SceneBoardHarness h(GetParam());
         GamePlayLocationViewController_IP& board = h.open(scene.number);
         board.puzzlePieces().back()->setSound("ItemSuccess.wav");
-        std::string line;
-        int drags = 0;
-        while (std::getline(script, line)) {
-            std::istringstream words(line);
-            std::string command;
-            words >> command;
-            if (command == "wait") {
-                double seconds = 0;
-                words >> seconds;
-                h.runFor(seconds);
-            } else if (command == "drag") {
-                float x1, y1, x2, y2, seconds;
-                words >> x1 >> y1 >> x2 >> y2 >> seconds;
-                h.drag({x1, y1}, {x2, y2}, static_cast<int>(std::lround(seconds * 60)));
-                ++drags;
-            }
-        }
+        EXPECT_TRUE(jigsy::test::replayScript(*h.window, script));
+        const int drags = jigsy::test::dragsIn(script);
         EXPECT_EQ(drags, scene.nrOfPieces());
         EXPECT_EQ(board.completedImagesArray().size(), scene.pieces.size());
         EXPECT_EQ(h.rewardStarts().size(), 1u);
