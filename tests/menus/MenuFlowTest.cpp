@@ -79,9 +79,14 @@ TEST_F(MenuFlowTest, PlayButtonAppearsAtThreePointEightAboveTheNavigationStack) 
     json after = dumpOf("after");
     const json& splashViews = after["root"]["subviews"][0]["subviews"];
     ASSERT_GE(splashViews.size(), 2u);
-    // Directly above the navigation stack's view, which is the last splash element below it.
-    EXPECT_EQ(splashViews[splashViews.size() - 1]["class"], "UIAnimatedButton");
-    EXPECT_EQ(splashViews[splashViews.size() - 2]["controller"], "NavigationController");
+    // Directly above the navigation stack's view (the promotion button, when there is one,
+    // lies above both).
+    size_t stack = 0;
+    while (stack < splashViews.size() &&
+           splashViews[stack].value("controller", "") != "NavigationController")
+        ++stack;
+    ASSERT_LT(stack + 1, splashViews.size());
+    EXPECT_EQ(splashViews[stack + 1]["class"], "UIAnimatedButton");
     auto buttons = viewsOfClass(after, "UIAnimatedButton");
     ASSERT_EQ(buttons.size(), 1u);
     EXPECT_NEAR(buttons[0].centre().x, 240, 0.01);

@@ -1,9 +1,10 @@
 #include "game/menus/SplashViewController_IP.h"
 
+#include "game/gate/ReviewButton.h"
 #include "game/menus/CategoryViewController.h"
 #include "game/menus/LogoScale.h"
-#include "game/gate/ReviewButton.h"
 #include "game/menus/SelectionRows.h"
+#include "game/promotion/PromoSetup.h"
 #include "game/resources/SharedResources.h"
 #include "game/shell/Globals.h"
 #include "game/shell/Utils.h"
@@ -91,6 +92,9 @@ void SplashViewController_IP::loadView() {
     buildNavigationStack(*root);
 
     auto& loop = platform::RunLoop::main();
+    loop.performAfterDelay(
+        lifetimeTarget(), [this] { PromoSetup::sharedInstance()->addButtonForView(view()); },
+        kPromotionButtonDelay);
     loop.performAfterDelay(
         lifetimeTarget(), [this] { addPlayButton(); }, kPlayButtonDelay);
     loop.performAfterDelay(
@@ -232,6 +236,7 @@ void SplashViewController_IP::finishedFading() {
     splashImageView_.reset();
     if (auto button = animatedButton_.lock()) button->removeFromSuperview();
     ReviewButton::sharedInstance()->removeFromView();
+    PromoSetup::sharedInstance()->removeButton();
 
     platform::ViewAnimation::begin("reveal");
     platform::ViewAnimation::setDuration(kRevealDuration);

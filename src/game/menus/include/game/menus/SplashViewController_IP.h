@@ -21,7 +21,8 @@ namespace jigsy {
 // under the title, two jingles and the intro music, and after 3.8 s the play button, which
 // fades everything away to reveal the category screen. The category screen is made hidden
 // at start-up inside the navigation stack this screen keeps; once the splash has faded
-// this screen is only the stack's container. The rate-us button joins it after 3.6 s.
+// this screen is only the stack's container. The promotion and rate-us buttons join it
+// after 3.6 s and go with the splash.
 // Built in code.
 class SplashViewController_IP : public platform::ViewController,
                                 public CategoryViewControllerDelegate {
@@ -80,6 +81,7 @@ public:
     static constexpr double kTickInterval = 1.0 / 30.0;
     static constexpr double kPlayButtonDelay = 3.8;
     static constexpr double kReviewButtonDelay = 3.6;
+    static constexpr double kPromotionButtonDelay = 3.6;
     static constexpr double kFirstJingleDelay = 0.2;
     static constexpr double kSecondJingleDelay = 0.26;
     static constexpr double kFadeDuration = 1.3;
