@@ -15,6 +15,8 @@ namespace {
 
 using jigsy::character::Screen;
 
+constexpr double kScreenMargin = 4;  // points between a loose piece and the screen's edge
+
 double overlap(const Box& a, const Box& b) {
     const double w = std::min(a.x + a.width, b.x + b.width) - std::max(a.x, b.x);
     const double h = std::min(a.y + a.height, b.y + b.height) - std::max(a.y, b.y);
@@ -100,8 +102,10 @@ std::vector<std::array<double, 2>> layOutLoosePieces(
         const double w = sizes[index][0], h = sizes[index][1];
         // Wholly on the screen where the piece fits, and within the start area.
         const double left = std::max(area.x, screen.x), top = std::max(area.y, screen.y);
-        const double right = std::max(left, std::min(area.x + area.width, screen.width - w));
-        const double bottom = std::max(top, std::min(area.y + area.height, screen.height - h));
+        const double right =
+            std::max(left, std::min(area.x + area.width, screen.x + screen.width - w));
+        const double bottom =
+            std::max(top, std::min(area.y + area.height, screen.y + screen.height - h));
         double bestCost = std::numeric_limits<double>::max();
         Box best{left, top, w, h};
         for (double y = top; y <= bottom; y += step) {
@@ -165,9 +169,11 @@ std::vector<PieceRow> pieceRows(const std::vector<CharacterGeometry>& geometries
                                  silhouette.height + 12};
                 const Box& area = layout.startArea;
                 std::vector<Box> obstacles{margin, layout.backButton};
-                corners = layOutLoosePieces(sizes, obstacles, area,
-                                            Box{0, 0, layout.width, layout.height},
-                                            {centre.x, centre.y}, layout.step);
+                // A piece keeps a few points from the screen's edge, so a finger can take it.
+                const Box screen{kScreenMargin, kScreenMargin, layout.width - 2 * kScreenMargin,
+                                 layout.height - 2 * kScreenMargin};
+                corners = layOutLoosePieces(sizes, obstacles, area, screen, {centre.x, centre.y},
+                                            layout.step);
             }
             for (int i = 0; i < count; ++i) {
                 const PieceBox& piece = geometry.pieces.at(i);
