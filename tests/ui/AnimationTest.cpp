@@ -1,6 +1,10 @@
 #include "UiTestSupport.h"
 #include "platform/ui/Animation.h"
 
+#include <limits>
+
+#include "platform/ui/ImageView.h"
+
 using namespace platform;
 using uitest::VirtualTimeTest;
 
@@ -213,4 +217,42 @@ TEST_F(AnimationTest, FlipShowsOldContentSquashingThenNewContentUnfolding) {
     runUntil(0.8);
     EXPECT_TRUE(stopped);
     EXPECT_TRUE(container->presentationTransform(0.8).isIdentity());
+}
+
+TEST_F(AnimationTest, TheNextPictureChangeOfDelayedSmoothAndFrameAnimations) {
+    const double start = Clock::now();
+    EXPECT_EQ(DisplayChanges::nextChangeAfter(start), std::numeric_limits<double>::infinity());
+
+    // A delayed fade changes nothing before its delay ends, then all the time until it ends.
+    auto faded = std::make_shared<View>(Rect(0, 0, 10, 10));
+    ViewAnimation::begin();
+    ViewAnimation::setDuration(1.0);
+    ViewAnimation::setDelay(0.5);
+    faded->setAlpha(0);
+    ViewAnimation::commit();
+    EXPECT_DOUBLE_EQ(DisplayChanges::nextChangeAfter(start), start + 0.5);
+    EXPECT_DOUBLE_EQ(DisplayChanges::nextChangeAfter(start + 0.8), start + 0.8);
+    runFor(2);
+    EXPECT_EQ(DisplayChanges::nextChangeAfter(Clock::now()),
+              std::numeric_limits<double>::infinity());
+
+    // Four pictures over two seconds, twice: a change every half second, the still picture
+    // back at the end; a single picture never changes while it "animates".
+    auto picture = [] { return Image::fromPixels(1, 1, {1, 2, 3, 4}); };
+    auto pictures = std::make_shared<ImageView>(Rect(0, 0, 10, 10));
+    pictures->setAnimationImages({picture(), picture(), picture(), picture()});
+    pictures->setAnimationDuration(2.0);
+    pictures->setAnimationRepeatCount(2);
+    const double t = Clock::now();
+    pictures->startAnimating();
+    EXPECT_DOUBLE_EQ(DisplayChanges::nextChangeAfter(t), t + 0.5);
+    EXPECT_DOUBLE_EQ(DisplayChanges::nextChangeAfter(t + 0.7), t + 1.0);
+    EXPECT_DOUBLE_EQ(DisplayChanges::nextChangeAfter(t + 3.6), t + 4.0);
+    EXPECT_EQ(DisplayChanges::nextChangeAfter(t + 4.0), std::numeric_limits<double>::infinity());
+    pictures->setAnimationImages({picture()});
+    pictures->setAnimationRepeatCount(0);
+    pictures->startAnimating();
+    EXPECT_EQ(DisplayChanges::nextChangeAfter(Clock::now() + 10),
+              std::numeric_limits<double>::infinity());
+    pictures->stopAnimating();
 }

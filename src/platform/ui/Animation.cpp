@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <limits>
 #include <map>
 #include <mutex>
 #include <numbers>
@@ -324,7 +325,7 @@ void ViewAnimation::commit() {
 
     run->committed = true;
     run->endTime = animates ? start + block.duration : now;
-    const uint64_t activity = animates ? DisplayChanges::beginActivity(run->endTime) : 0;
+    const uint64_t activity = animates ? DisplayChanges::beginActivity(start, run->endTime) : 0;
     if (!animates && !run->hasDelegate) return;
     RunLoop::main().postAfterDelay(animates ? block.delay + block.duration : 0,
                                    [run, activity] { finishRun(run, activity); });
@@ -336,15 +337,45 @@ namespace {
 
 std::atomic<uint64_t> g_changeCount{1};
 
+// One animator's span; `period` 0 means it changes the picture continuously.
+struct Activity {
+    double from;
+    double until;
+    double period;
+};
+
 struct Activities {
     std::mutex mutex;
-    std::map<uint64_t, double> until;
+    std::map<uint64_t, Activity> spans;
     uint64_t nextId = 1;
 };
 
 Activities& activities() {
     static Activities a;
     return a;
+}
+
+// When `activity` next changes the picture after `drawn`; +infinity when it no longer does.
+double nextChange(const Activity& activity, double drawn) {
+    if (activity.until <= drawn) return std::numeric_limits<double>::infinity();
+    if (activity.from > drawn) return activity.from;
+    if (activity.period <= 0) return drawn;
+    // The same small epsilon as the frame animation's picture choice keeps a change
+    // exactly on its due time.
+    const double steps = std::floor((drawn - activity.from) / activity.period + 1e-9) + 1;
+    return std::min(activity.until, activity.from + steps * activity.period);
+}
+
+uint64_t addActivity(const Activity& activity) {
+    auto& a = activities();
+    uint64_t id = 0;
+    {
+        std::lock_guard lock(a.mutex);
+        id = a.nextId++;
+        a.spans[id] = activity;
+    }
+    DisplayChanges::noteChange();
+    return id;
 }
 
 }  // namespace
@@ -360,26 +391,38 @@ void DisplayChanges::noteChange() {
 bool DisplayChanges::isAnimating(double time) {
     auto& a = activities();
     std::lock_guard lock(a.mutex);
-    for (const auto& [id, until] : a.until) {
-        if (until > time) return true;
+    for (const auto& [id, span] : a.spans) {
+        if (span.until > time) return true;
     }
     return false;
 }
 
-uint64_t DisplayChanges::beginActivity(double until) {
+double DisplayChanges::nextChangeAfter(double drawn) {
     auto& a = activities();
     std::lock_guard lock(a.mutex);
-    const uint64_t id = a.nextId++;
-    a.until[id] = until;
-    noteChange();
-    return id;
+    double next = std::numeric_limits<double>::infinity();
+    for (const auto& [id, span] : a.spans)
+        next = std::min(next, nextChange(span, drawn));
+    return next;
+}
+
+uint64_t DisplayChanges::beginActivity(double until) {
+    return addActivity({-std::numeric_limits<double>::infinity(), until, 0});
+}
+
+uint64_t DisplayChanges::beginActivity(double from, double until) {
+    return addActivity({from, until, 0});
+}
+
+uint64_t DisplayChanges::beginSteppedActivity(double start, double period, double until) {
+    return addActivity({start, until, std::max(0.0, period)});
 }
 
 void DisplayChanges::endActivity(uint64_t id) {
     auto& a = activities();
     {
         std::lock_guard lock(a.mutex);
-        a.until.erase(id);
+        a.spans.erase(id);
     }
     noteChange();
 }

@@ -140,7 +140,12 @@ ImagePtr ImageView::displayedImage() const {
 
 void ImageView::restartActivity() {
     endActivity();
-    if (!animationImages_.empty()) activity_ = DisplayChanges::beginActivity(animationEndTime());
+    if (animationImages_.empty()) return;
+    // A single picture never changes while it "animates"; more change once per picture.
+    const double period = animationImages_.size() > 1
+                              ? effectiveDuration() / static_cast<double>(animationImages_.size())
+                              : std::numeric_limits<double>::infinity();
+    activity_ = DisplayChanges::beginSteppedActivity(animationStart_, period, animationEndTime());
 }
 
 void ImageView::endActivity() {

@@ -407,7 +407,7 @@ AffineTransform View::presentationTransformToSuperview(double time) const {
                        presentationTransform(time));
 }
 
-std::vector<std::shared_ptr<View>> View::presentationSubviews(double time) const {
+const std::vector<std::shared_ptr<View>>& View::presentationSubviews(double time) const {
     const ViewAnimationState* st = animation_.get();
     if (st && st->flip && st->flip->progress(time) < 0.5) return st->flip->oldSubviews;
     return subviews_;

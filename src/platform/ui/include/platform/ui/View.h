@@ -142,7 +142,7 @@ public:
     AffineTransform presentationTransformToSuperview(double time) const;
     // The subviews to draw: during the first half of a flip transition the ones the view
     // had when the transition began, otherwise subviews().
-    std::vector<std::shared_ptr<View>> presentationSubviews(double time) const;
+    const std::vector<std::shared_ptr<View>>& presentationSubviews(double time) const;
     // True while a property animation or transition of this view runs at `time`.
     bool isAnimatingAt(double time) const;
 
@@ -193,9 +193,19 @@ public:
     // True when some animation shows a different picture at `time` than when it stops.
     static bool isAnimating(double time);
 
+    // The earliest time after `drawn` at which some animation shows a different picture
+    // than at `drawn`: `drawn` itself while a smooth animation runs, the next picture
+    // change of a frame animation; +infinity when nothing moves by itself.
+    static double nextChangeAfter(double drawn);
+
     // Animators register the clock span during which they change the picture by
-    // themselves; `until` may be +infinity. Returns an id for endActivity.
+    // themselves; `until` may be +infinity. Returns an id for endActivity. A smooth
+    // animation changes the picture all the time from `from` on.
     static uint64_t beginActivity(double until);
+    static uint64_t beginActivity(double from, double until);
+    // A frame animation changes the picture only every `period` seconds from `start`,
+    // and once more at `until`.
+    static uint64_t beginSteppedActivity(double start, double period, double until);
     static void endActivity(uint64_t id);
 };
 
