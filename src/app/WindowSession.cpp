@@ -70,7 +70,12 @@ void WindowSession::runUntilClosed() {
 }
 
 bool WindowSession::letTimePass(double seconds) {
-    return runUntil(platform::Clock::now() + std::max(0.0, seconds));
+    // Script waits add up from the end of the previous wait, so time spent drawing and
+    // handling events between them does not stretch the script.
+    const double now = platform::Clock::now();
+    if (scriptTime_ < now - kScriptSlack) scriptTime_ = now;
+    scriptTime_ += std::max(0.0, seconds);
+    return runUntil(scriptTime_);
 }
 
 bool WindowSession::runUntil(double deadline) {
@@ -79,13 +84,19 @@ bool WindowSession::runUntil(double deadline) {
         handlePendingEvents();
         if (closed_) return false;
         loop.runDue();
-        double now = platform::Clock::now();
-        redrawIfDue(now);
+        // A script that is behind its times catches up first; frames drawn meanwhile would
+        // only stretch it.
+        if (platform::Clock::now() < deadline) redrawIfDue(platform::Clock::now());
+        // Read after drawing: the wait starts when the frame is out, not before it was drawn.
+        const double now = platform::Clock::now();
         if (now >= deadline) return !closed_;
-        double wake = std::min(deadline, loop.nextDueTime());
-        if (wantsRedraw(now)) wake = std::min(wake, lastFrameTime_ + kFrameInterval);
+        double wake = std::min({deadline, loop.nextDueTime(), nextFrameTime()});
         waitForEvents(wake - now);
     }
+}
+
+uint64_t WindowSession::framesPresented() const {
+    return window_->framesPresented();
 }
 
 void WindowSession::waitForEvents(double seconds) {
@@ -175,19 +186,18 @@ void WindowSession::handleFinger(const SDL_Event& event) {
     }
 }
 
-bool WindowSession::wantsRedraw(double now) const {
-    // A frame drawn while something animated may not show where the animation ended.
-    return dirty_ || drewAnimation_ ||
-           platform::DisplayChanges::changeCount() != drawnChangeCount_ ||
-           platform::DisplayChanges::isAnimating(now);
+double WindowSession::nextFrameTime() const {
+    if (dirty_ || platform::DisplayChanges::changeCount() != drawnChangeCount_)
+        return lastFrameTime_ + kFrameInterval;
+    const double change = platform::DisplayChanges::nextChangeAfter(lastFrameTime_);
+    return std::max(change, lastFrameTime_ + kFrameInterval);
 }
 
 void WindowSession::redrawIfDue(double now) {
-    if (!wantsRedraw(now)) return;
-    // At most one frame per interval, unless the window itself needs painting.
-    if (!dirty_ && now < lastFrameTime_ + kFrameInterval) return;
+    // A resized or exposed window is painted at once; other frames follow one refresh
+    // after the previous one, when something visible changed or an animation moved.
+    if (!dirty_ && now < nextFrameTime()) return;
     drawnChangeCount_ = platform::DisplayChanges::changeCount();
-    drewAnimation_ = platform::DisplayChanges::isAnimating(now);
     dirty_ = false;
     lastFrameTime_ = now;
     window_->present(screen_, now);

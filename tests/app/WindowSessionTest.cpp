@@ -5,7 +5,9 @@
 
 #include "app/WindowSession.h"
 #include "platform/core/RunLoop.h"
+#include "platform/media/Image.h"
 #include "platform/ui/Device.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/Window.h"
 
 namespace {
@@ -127,6 +129,32 @@ TEST_F(WindowSessionTest, ClosingTheWindowEndsTheRun) {
     push(quit);
     EXPECT_FALSE(session_->letTimePass(10));
     session_->runUntilClosed();  // returns at once: already closed
+}
+
+ImagePtr solidPicture(uint8_t red) {
+    std::vector<uint8_t> rgba(8 * 8 * 4, 255);
+    for (size_t i = 0; i < rgba.size(); i += 4)
+        rgba[i] = red;
+    return Image::fromPixels(8, 8, std::move(rgba));
+}
+
+// Frames are counted by the window; wall-clock spans here only bound them from above.
+TEST_F(WindowSessionTest, AnIdleScreenDrawsOnceAndALoopingPictureOnlyAtItsChanges) {
+    ASSERT_TRUE(session_->letTimePass(0.5));
+    EXPECT_LE(session_->framesPresented(), 2u) << "nothing changes: the first frame only";
+
+    // Two pictures a second, looping forever: a frame at each picture change, not each refresh.
+    auto pictures = std::make_shared<ImageView>(Rect(0, 0, 40, 40));
+    pictures->setAnimationImages({solidPicture(0), solidPicture(255)});
+    pictures->setAnimationDuration(1.0);
+    pictures->setAnimationRepeatCount(0);
+    log_->addSubview(pictures);
+    pictures->startAnimating();
+    const uint64_t before = session_->framesPresented();
+    ASSERT_TRUE(session_->letTimePass(1.6));
+    const uint64_t frames = session_->framesPresented() - before;
+    EXPECT_GE(frames, 3u) << "the start and at least two picture changes";
+    EXPECT_LE(frames, 6u);
 }
 
 }  // namespace

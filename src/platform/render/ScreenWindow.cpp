@@ -129,6 +129,7 @@ void ScreenWindow::present(View& root, double time) {
     parts_->canvas->clear({0, 0, 0, 1});
     ViewRenderer::render(root, *parts_->canvas, fit.pointsToPixels(), time, fit.screenArea());
     SDL_RenderPresent(parts_->renderer);
+    ++framesPresented_;
 }
 
 }  // namespace platform

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -33,9 +34,14 @@ public:
     void runUntilClosed();
     // Script waits: runs in real time for `seconds`; false once the window was closed.
     bool letTimePass(double seconds) override;
+    // Frames drawn and presented since the window opened.
+    uint64_t framesPresented() const;
 
     // Longest time between frames while something animates.
     static constexpr double kFrameInterval = 1.0 / 60.0;
+    // A script that fell further behind than this (a long first frame, a stalled machine)
+    // starts its next wait from now instead of racing to catch up.
+    static constexpr double kScriptSlack = 1.0;
 
 private:
     WindowSession(platform::Window& screen, std::unique_ptr<platform::ScreenWindow> window);
@@ -47,7 +53,8 @@ private:
     void handleMouse(const SDL_Event& event);
     void handleFinger(const SDL_Event& event);
     void redrawIfDue(double now);
-    bool wantsRedraw(double now) const;
+    // When the next frame is due: +infinity while nothing changes.
+    double nextFrameTime() const;
 
     platform::Window& screen_;
     std::unique_ptr<platform::ScreenWindow> window_;
@@ -56,9 +63,11 @@ private:
     std::shared_ptr<std::atomic<bool>> wakePending_;
     bool closed_ = false;
     bool dirty_ = true;
-    bool drewAnimation_ = false;
     uint64_t drawnChangeCount_ = 0;
+    // When the last frame started: the clock time it showed.
     double lastFrameTime_ = -1;
+    // Where the script's waits have got to on the clock.
+    double scriptTime_ = -std::numeric_limits<double>::infinity();
 };
 
 }  // namespace app

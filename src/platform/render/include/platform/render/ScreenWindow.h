@@ -47,12 +47,15 @@ public:
 
     // Draws the view tree as it looks at `time` and shows it.
     void present(View& root, double time);
+    // Frames drawn and shown since the window opened.
+    uint64_t framesPresented() const { return framesPresented_; }
 
     struct Parts;
 
 private:
     explicit ScreenWindow(std::unique_ptr<Parts> parts);
     std::unique_ptr<Parts> parts_;
+    uint64_t framesPresented_ = 0;
 };
 
 }  // namespace platform
