@@ -1,6 +1,7 @@
 #include "app/Application.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iostream>
@@ -10,6 +11,7 @@
 #include "app/Options.h"
 #include "app/Script.h"
 #include "app/ScriptRunner.h"
+#include "app/StopSignals.h"
 #include "app/TimeDriver.h"
 #include "app/WindowSession.h"
 #include "platform/core/Clock.h"
@@ -44,8 +46,7 @@ bool waitForScriptStart(TimeDriver& time) {
     const auto& ready = scriptStartCondition();
     if (!ready) return true;
     for (double waited = 0; !ready(); waited += VirtualTimeDriver::kStep) {
-        if (waited > kScriptStartLimit || !time.letTimePass(VirtualTimeDriver::kStep))
-            return false;
+        if (waited > kScriptStartLimit || !time.letTimePass(VirtualTimeDriver::kStep)) return false;
     }
     return true;
 }
@@ -62,6 +63,9 @@ std::optional<std::string> readScriptText(const std::string& path) {
         if (std::cin.bad()) return std::nullopt;
         return text.str();
     }
+    // A folder opens as a stream on Linux and reads as nothing.
+    std::error_code error;
+    if (std::filesystem::is_directory(path, error)) return std::nullopt;
     std::ifstream file(path, std::ios::binary);
     if (!file) return std::nullopt;
     text << file.rdbuf();
@@ -79,8 +83,14 @@ std::shared_ptr<platform::Window> launch(const AppSettings& settings,
 }
 
 int finish(ScriptRunner::Outcome outcome, const ScriptRunner& runner) {
+    if (StopSignals::received() != 0) return StopSignals::exitStatus();
     if (outcome == ScriptRunner::Outcome::failed) return fail(kExitFailure, runner.error());
     return kExitSuccess;
+}
+
+int startFailure() {
+    if (StopSignals::received() != 0) return StopSignals::exitStatus();
+    return fail(kExitFailure, "the game did not get ready");
 }
 
 int run(const Options& options, const std::optional<Script>& script,
@@ -88,6 +98,7 @@ int run(const Options& options, const std::optional<Script>& script,
     if (options.eventsPath && !platform::EventLog::openFile(*options.eventsPath))
         return fail(kExitFailure, "cannot write the event log " + *options.eventsPath);
     platform::RunLoop::markCurrentAsMain();
+    StopSignals::install();
     if (options.headless) {
         platform::Clock::useVirtualTime();
         platform::Random::seed(kHeadlessRandomSeed);
@@ -106,7 +117,7 @@ int run(const Options& options, const std::optional<Script>& script,
     if (options.headless) {
         if (!script) return kExitSuccess;  // nothing drives a headless run without a script
         VirtualTimeDriver time;
-        if (!waitForScriptStart(time)) return fail(kExitFailure, "the game did not get ready");
+        if (!waitForScriptStart(time)) return startFailure();
         ScriptRunner runner(*window, time);
         return finish(runner.run(*script), runner);
     }
@@ -115,9 +126,9 @@ int run(const Options& options, const std::optional<Script>& script,
     if (!session) return fail(kExitFailure, error);
     if (!script) {
         session->runUntilClosed();
-        return kExitSuccess;
+        return StopSignals::received() != 0 ? StopSignals::exitStatus() : kExitSuccess;
     }
-    if (!waitForScriptStart(*session)) return fail(kExitFailure, "the game did not get ready");
+    if (!waitForScriptStart(*session)) return startFailure();
     ScriptRunner runner(*window, *session);
     return finish(runner.run(*script), runner);
 }

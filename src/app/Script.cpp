@@ -5,6 +5,7 @@
 #include <optional>
 #include <set>
 #include <sstream>
+#include <string_view>
 
 namespace app {
 
@@ -34,6 +35,18 @@ std::optional<int> touchId(const std::string& word) {
     return value;
 }
 
+// A word as an error message shows it: quoted, at most kMaxQuotedLength characters, and
+// every byte that is not printable ASCII shown as '?', so a terminal shows it as it is.
+std::string quoted(const std::string& word) {
+    std::string shown;
+    for (size_t i = 0; i < word.size() && i < kMaxQuotedLength; ++i) {
+        const unsigned char byte = static_cast<unsigned char>(word[i]);
+        shown += byte >= 0x20 && byte < 0x7f ? static_cast<char>(byte) : '?';
+    }
+    if (word.size() > kMaxQuotedLength) shown += "...";
+    return "\"" + shown + "\"";
+}
+
 std::string trimmed(const std::string& text) {
     const char* space = " \t\r\n";
     auto first = text.find_first_not_of(space);
@@ -49,19 +62,24 @@ struct LineParser {
 
     bool expectCount(size_t arguments) {
         if (words.size() == arguments + 1) return true;
-        error = "\"" + words[0] + "\" takes " + std::to_string(arguments) + " argument" +
+        error = quoted(words[0]) + " takes " + std::to_string(arguments) + " argument" +
                 (arguments == 1 ? "" : "s");
         return false;
     }
     std::optional<double> numberAt(size_t index, const char* what) {
         auto value = number(words[index]);
-        if (!value) error = std::string("bad ") + what + " \"" + words[index] + "\"";
+        if (!value) error = std::string("bad ") + what + " " + quoted(words[index]);
         return value;
     }
     std::optional<double> durationAt(size_t index) {
         auto value = numberAt(index, "duration");
         if (value && *value < 0) {
             error = "duration must not be negative";
+            return std::nullopt;
+        }
+        if (value && *value > kMaxDurationSeconds) {
+            error = "duration " + quoted(words[index]) + " is longer than one day (" +
+                    std::to_string(static_cast<int>(kMaxDurationSeconds)) + " seconds)";
             return std::nullopt;
         }
         return value;
@@ -76,8 +94,8 @@ struct LineParser {
     std::optional<int> idAt(size_t index) {
         auto id = touchId(words[index]);
         if (!id)
-            error =
-                "bad touch id \"" + words[index] + "\" (0 to " + std::to_string(kMaxTouchId) + ")";
+            error = "bad touch id " + quoted(words[index]) + " (0 to " +
+                    std::to_string(kMaxTouchId) + ")";
         return id;
     }
 
@@ -124,7 +142,7 @@ struct LineParser {
         }
         if (name == "screenshot" || name == "dump") {
             if (rest.empty()) {
-                error = "\"" + name + "\" needs a file name";
+                error = quoted(name) + " needs a file name";
                 return std::nullopt;
             }
             if (name == "screenshot") return command::Screenshot{rest};
@@ -134,7 +152,7 @@ struct LineParser {
             if (!expectCount(0)) return std::nullopt;
             return command::Quit{};
         }
-        error = "unknown command \"" + name + "\"";
+        error = "unknown command " + quoted(name);
         return std::nullopt;
     }
 };
@@ -178,7 +196,10 @@ private:
 ScriptResult parseScript(const std::string& text) {
     ScriptResult result;
     TouchBook touches;
-    std::istringstream stream(text);
+    // Editors on some systems start UTF-8 files with a byte-order mark.
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    std::istringstream stream(text.starts_with(kByteOrderMark) ? text.substr(kByteOrderMark.size())
+                                                               : text);
     int lineNumber = 0;
     for (std::string line; std::getline(stream, line);) {
         ++lineNumber;

@@ -2,6 +2,7 @@
 #include <chrono>
 #include <thread>
 
+#include "app/StopSignals.h"
 #include "app/TimeDriver.h"
 #include "platform/core/Clock.h"
 #include "platform/core/RunLoop.h"
@@ -19,7 +20,8 @@ constexpr auto kLongestNetworkWait = std::chrono::seconds(30);
 void waitForNetwork(platform::RunLoop& loop) {
     auto& client = platform::HttpClient::shared();
     const auto giveUp = std::chrono::steady_clock::now() + kLongestNetworkWait;
-    while (client.runningCount() > 0 && std::chrono::steady_clock::now() < giveUp) {
+    while (client.runningCount() > 0 && std::chrono::steady_clock::now() < giveUp &&
+           StopSignals::received() == 0) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
         loop.runDue();
     }
@@ -33,6 +35,7 @@ bool VirtualTimeDriver::letTimePass(double seconds) {
     const double end = start + std::max(0.0, seconds);
     // Step times count from the start so that many small steps do not drift.
     for (long step = 1;; ++step) {
+        if (StopSignals::received() != 0) return false;
         double next = std::min(end, start + static_cast<double>(step) * kStep);
         waitForNetwork(loop);
         loop.runUntil(next);

@@ -7,6 +7,7 @@
 #include <limits>
 #include <thread>
 
+#include "app/StopSignals.h"
 #include "platform/core/Clock.h"
 #include "platform/core/RunLoop.h"
 #include "platform/render/ScreenWindow.h"
@@ -19,6 +20,8 @@ namespace app {
 namespace {
 
 constexpr double kNever = std::numeric_limits<double>::infinity();
+// Longest sleep between looks at a stop signal, which wakes no SDL wait.
+constexpr double kLongestEventWait = 0.1;
 
 }  // namespace
 
@@ -82,7 +85,7 @@ bool WindowSession::runUntil(double deadline) {
     platform::RunLoop& loop = platform::RunLoop::main();
     for (;;) {
         handlePendingEvents();
-        if (closed_) return false;
+        if (closed_ || StopSignals::received() != 0) return false;
         loop.runDue();
         // A script that is behind its times catches up first; frames drawn meanwhile would
         // only stretch it.
@@ -91,7 +94,7 @@ bool WindowSession::runUntil(double deadline) {
         const double now = platform::Clock::now();
         if (now >= deadline) return !closed_;
         double wake = std::min({deadline, loop.nextDueTime(), nextFrameTime()});
-        waitForEvents(wake - now);
+        waitForEvents(std::min(wake - now, kLongestEventWait));
     }
 }
 

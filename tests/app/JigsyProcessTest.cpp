@@ -226,6 +226,19 @@ TEST_F(JigsyProcessTest, AMissingScriptExitsWithStatusTwo) {
     EXPECT_NE(result.err.find("absent.txt"), std::string::npos) << result.err;
 }
 
+TEST_F(JigsyProcessTest, AScriptThatIsAFolderExitsWithStatusTwo) {
+    auto result = runJigsy({"--headless", "--script", folder_.path()});
+    EXPECT_EQ(result.exitStatus, 2);
+    EXPECT_NE(result.err.find("cannot read the script"), std::string::npos) << result.err;
+}
+
+// A wait longer than a day would hold a headless run for ever: refused before it starts.
+TEST_F(JigsyProcessTest, ADurationBeyondADayExitsWithStatusTwoNamingTheLine) {
+    auto run = runDemo(folder_, "wait 1\ndrag 0 0 10 10 1e308\n");
+    EXPECT_EQ(run.process.exitStatus, 2);
+    EXPECT_NE(run.process.err.find("line 2"), std::string::npos) << run.process.err;
+}
+
 TEST_F(JigsyProcessTest, AFailingCommandExitsWithStatusOne) {
     folder_.write("plain-file", "x");
     auto run = runDemo(folder_, "wait 0.1\nscreenshot " + folder_.file("plain-file/s.png") + "\n");

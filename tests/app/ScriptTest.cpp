@@ -82,18 +82,51 @@ TEST_P(ScriptErrorTest, NamesTheFirstBadLine) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ScriptErrorTest,
-    testing::Values(
-        BadScript{"jump 1", 1}, BadScript{"wait", 1}, BadScript{"wait 1 2", 1},
-        BadScript{"wait soon", 1}, BadScript{"wait -1", 1}, BadScript{"wait nan", 1},
-        BadScript{"wait 1\n\ntap 1", 3}, BadScript{"tap 1 y", 1}, BadScript{"down x 1 1", 1},
-        BadScript{"down -1 1 1", 1}, BadScript{"down 1000 1 1", 1}, BadScript{"drag 1 2 3 4", 1},
-        BadScript{"drag 1 2 3 4 -1", 1}, BadScript{"screenshot", 1},
-        BadScript{"dump   # no file", 1}, BadScript{"quit now", 1},
-        // Touches must go down before they move, lift or are cancelled, and
-        // may not go down twice.
-        BadScript{"move 1 1 1", 1}, BadScript{"down 1 0 0\nwait 1\nup 1 0 0\nup 1 0 0", 4},
-        BadScript{"down 2 0 0\ndown 2 5 5", 2}, BadScript{"cancel 4", 1},
-        BadScript{"down 1 0 0\ntap 5 5", 2}, BadScript{"down 1 0 0\ndrag 0 0 1 1 1", 2}));
+    testing::Values(BadScript{"jump 1", 1}, BadScript{"wait", 1}, BadScript{"wait 1 2", 1},
+                    BadScript{"wait soon", 1}, BadScript{"wait -1", 1}, BadScript{"wait nan", 1},
+                    BadScript{"wait 1\n\ntap 1", 3}, BadScript{"tap 1 y", 1},
+                    BadScript{"down x 1 1", 1}, BadScript{"down -1 1 1", 1},
+                    BadScript{"down 1000 1 1", 1}, BadScript{"drag 1 2 3 4", 1},
+                    BadScript{"drag 1 2 3 4 -1", 1}, BadScript{"screenshot", 1},
+                    BadScript{"dump   # no file", 1}, BadScript{"quit now", 1},
+                    // Touches must go down before they move, lift or are cancelled, and
+                    // may not go down twice.
+                    BadScript{"move 1 1 1", 1},
+                    BadScript{"down 1 0 0\nwait 1\nup 1 0 0\nup 1 0 0", 4},
+                    BadScript{"down 2 0 0\ndown 2 5 5", 2}, BadScript{"cancel 4", 1},
+                    BadScript{"down 1 0 0\ntap 5 5", 2}, BadScript{"down 1 0 0\ndrag 0 0 1 1 1", 2},
+                    // Durations longer than a day would never finish headless.
+                    BadScript{"wait 1e308", 1}, BadScript{"tap 1 1\nwait 86400.5", 2},
+                    BadScript{"drag 0 0 1 1 1e9", 1}, BadScript{"drag 0 0 1 1 1e308", 1},
+                    BadScript{"wait 1e999", 1}));
+
+TEST(ScriptTest, WaitsAndDragsOfUpToADayAreAccepted) {
+    auto result = parseScript("wait 86400\ndrag 0 0 1 1 86400\n");
+    ASSERT_TRUE(result.ok()) << result.error;
+    EXPECT_EQ(std::get<command::Wait>(result.script.commands[0].action).seconds, 86400);
+}
+
+TEST(ScriptTest, AByteOrderMarkBeforeTheFirstLineIsAccepted) {
+    auto result = parseScript("\xEF\xBB\xBFwait 1\nquit\n");
+    ASSERT_TRUE(result.ok()) << result.error;
+    EXPECT_EQ(result.script.commands.size(), 2u);
+}
+
+// A bad word is quoted short and printable, whatever bytes the script holds.
+TEST(ScriptTest, ErrorsQuoteAtMostSixtyPrintableCharactersOfTheBadWord) {
+    const std::string longWord(5000, 'x');
+    for (const std::string& text :
+         {"wait " + longWord, longWord + " 1", std::string("tap \x1b[2J\x01\xff 1"),
+          "down " + longWord + " 1 1"}) {
+        auto result = parseScript(text);
+        ASSERT_FALSE(result.ok());
+        EXPECT_LE(result.error.size(), 120u) << result.error;
+        for (char c : result.error)
+            EXPECT_TRUE(c >= 0x20 && c < 0x7f) << testing::PrintToString(result.error);
+    }
+    EXPECT_NE(parseScript("wait " + longWord).error.find("\"" + std::string(60, 'x') + "...\""),
+              std::string::npos);
+}
 
 TEST(ScriptTest, SeveralTouchesMayBeDownAtOnce) {
     auto result = parseScript("down 1 0 0\ndown 2 5 5\nmove 1 1 1\nup 2 5 5\ncancel 1\ntap 3 3\n");

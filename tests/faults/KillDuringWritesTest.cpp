@@ -1,7 +1,5 @@
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -16,30 +14,10 @@
 
 #include "support/JigsyRun.h"
 
-extern char** environ;
-
 namespace {
 
 namespace fs = std::filesystem;
 using test_support::ScratchFolder;
-
-// Starts jigsy without waiting for it.
-pid_t startJigsy(const std::vector<std::string>& arguments) {
-    std::vector<std::string> command{test_support::jigsyPath()};
-    command.insert(command.end(), arguments.begin(), arguments.end());
-    std::vector<char*> argv;
-    for (auto& word : command)
-        argv.push_back(word.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    pid_t pid = -1;
-    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid = -1;
-    posix_spawn_file_actions_destroy(&actions);
-    return pid;
-}
 
 std::vector<std::string> temporaryFiles(const fs::path& folder) {
     std::vector<std::string> names;
@@ -74,7 +52,7 @@ TEST(KillDuringWrites, SettingsSurviveAHundredKillsAndLeaveNoTemporaryFiles) {
         0, std::chrono::duration_cast<std::chrono::microseconds>(runTime).count());
     int diedOfTheKill = 0;
     for (int attempt = 0; attempt < 100; ++attempt) {
-        pid_t pid = startJigsy(arguments);
+        pid_t pid = test_support::startJigsy(arguments);
         ASSERT_GT(pid, 0);
         std::this_thread::sleep_for(std::chrono::microseconds(delay(random)));
         ::kill(pid, SIGKILL);

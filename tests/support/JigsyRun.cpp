@@ -1,5 +1,6 @@
 #include "support/JigsyRun.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <png.h>
 #include <poll.h>
@@ -141,6 +142,23 @@ ProcessResult runProgram(const std::vector<std::string>& command, const std::str
 
 std::string jigsyPath() {
     return JIGSY_BINARY;
+}
+
+int startJigsy(const std::vector<std::string>& arguments) {
+    std::vector<std::string> command{jigsyPath()};
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (auto& word : command)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid = -1;
+    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    return pid;
 }
 
 ProcessResult runJigsy(const std::vector<std::string>& arguments, const std::string& input) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+
 #include <string>
 #include <variant>
 #include <vector>
@@ -64,5 +66,10 @@ ScriptResult parseScript(const std::string& text);
 
 // The largest touch id a script may use.
 inline constexpr int kMaxTouchId = 100;
+// Longest `wait` or `drag`: one virtual day. Anything longer is a mistake in the script
+// (it would never finish headless).
+inline constexpr double kMaxDurationSeconds = 24 * 60 * 60;
+// Most characters of a bad word an error message quotes.
+inline constexpr size_t kMaxQuotedLength = 60;
 
 }  // namespace app
