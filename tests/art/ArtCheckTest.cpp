@@ -191,9 +191,16 @@ std::string label(const Board& board) {
 }
 
 // Every breach of one board, as lines "<device> <puzzle|scene> N: what".
-std::vector<std::string> breachesOf(const Board& board, std::ostringstream& table) {
-    std::vector<std::string> breaches;
-    auto breach = [&](const std::string& what) { breaches.push_back(label(board) + ": " + what); };
+struct Breach {
+    std::string key;  // what open_breaches.txt lists
+    std::string measure;
+};
+
+std::vector<Breach> breachesOf(const Board& board, std::ostringstream& table) {
+    std::vector<Breach> breaches;
+    auto breach = [&](const std::string& what, const std::string& measure = {}) {
+        breaches.push_back({label(board) + ": " + what, measure});
+    };
     char text[200];
     double worstOverlap = 0;
     for (std::size_t i = 0; i < board.loose.size(); ++i)
@@ -231,9 +238,8 @@ std::vector<std::string> breachesOf(const Board& board, std::ostringstream& tabl
         closestEdge = std::min(closestEdge, edge);
         if (edge < kScreenMargin - 0.01) {
             ++offScreen;
-            std::snprintf(text, sizeof text, "loose piece %zu %.1f points from the screen's edge",
-                          i + 1, edge);
-            breach(text);
+            std::snprintf(text, sizeof text, "(%.1f points)", edge);
+            breach("loose piece " + std::to_string(i + 1) + " too near the screen's edge", text);
         }
     }
     // Shapes, in phone points: measured once, on the 480-point phone.
@@ -254,9 +260,8 @@ std::vector<std::string> breachesOf(const Board& board, std::ostringstream& tabl
             const double disc = art_check::largestDiscRadius(mask) * pointsPerPixel;
             smallestDisc = std::min(smallestDisc, disc);
             if (disc < kMinDiscRadius) {
-                std::snprintf(text, sizeof text, "piece %zu holds a disc of only %.1f points",
-                              i + 1, disc);
-                breach(text);
+                std::snprintf(text, sizeof text, "(%.1f points)", disc);
+                breach("piece " + std::to_string(i + 1) + " holds no disc of 14 points", text);
             }
             const Mask narrow = art_check::narrowParts(mask, kMinStrip / 2 / pointsPerPixel);
             const std::vector<int> parts = art_check::componentSizes(narrow);
@@ -264,21 +269,20 @@ std::vector<std::string> breachesOf(const Board& board, std::ostringstream& tabl
                 parts.empty() ? 0 : parts.front() * pointsPerPixel * pointsPerPixel;
             thinnest = std::max(thinnest, strip);
             if (strip > kStripTolerance) {
-                std::snprintf(text, sizeof text,
-                              "piece %zu has %.0f points squared narrower than %.0f points", i + 1,
-                              strip, kMinStrip);
-                breach(text);
+                std::snprintf(text, sizeof text, "(%.0f points squared)", strip);
+                breach("piece " + std::to_string(i + 1) + " has a part narrower than 6 points",
+                       text);
             }
             const std::size_t pieces = art_check::componentSizes(alphaMask(png, 16)).size();
             components = std::max(components, static_cast<int>(pieces));
             if (pieces != 1)
-                breach("piece " + std::to_string(i + 1) + " is " + std::to_string(pieces) +
-                       " shapes");
+                breach("piece " + std::to_string(i + 1) + " is more than one shape",
+                       "(" + std::to_string(pieces) + ")");
             const int haze = fringePixels(png);
             fringe += haze;
             if (haze > 0)
-                breach("piece " + std::to_string(i + 1) + " has " + std::to_string(haze) +
-                       " fringe pixels");
+                breach("piece " + std::to_string(i + 1) + " has a fringe",
+                       "(" + std::to_string(haze) + " pixels)");
             const std::string whole =
                 board.type == 1 ? fullColourOf(piece.image) : scenePlacedOf(piece.image);
             if (board.type == 2 || i == 0) {
@@ -286,8 +290,8 @@ std::vector<std::string> breachesOf(const Board& board, std::ostringstream& tabl
                 const int edge = opaqueBorderPixels(picture(whole));
                 border += edge;
                 if (edge > 0)
-                    breach(whole + " has " + std::to_string(edge) +
-                           " visible pixels on its border");
+                    breach(whole + " is cut by its border",
+                           "(" + std::to_string(edge) + " pixels)");
             }
         }
         if (board.type == 2)
@@ -346,10 +350,11 @@ TEST_P(ArtCheck, EveryBoardKeepsTheRulesOfTheArt) {
     for (int number = 1; number <= count; ++number) {
         const Board board = openBoard(screen.device, screen.type, number);
         EXPECT_FALSE(board.loose.empty()) << label(board) << " shows no loose piece";
-        for (const std::string& found : breachesOf(board, table)) {
-            seen.insert(found);
-            notes << (listed.count(found) ? "open " : "NEW  ") << found << '\n';
-            EXPECT_TRUE(listed.count(found)) << found;
+        for (const Breach& found : breachesOf(board, table)) {
+            seen.insert(found.key);
+            const bool open = listed.count(found.key) > 0;
+            notes << (open ? "open " : "NEW  ") << found.key << ' ' << found.measure << '\n';
+            EXPECT_TRUE(open) << found.key << ' ' << found.measure;
         }
     }
     std::cout << table.str() << notes.str();

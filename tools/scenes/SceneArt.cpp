@@ -1,5 +1,6 @@
 #include "SceneArt.h"
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -75,10 +76,44 @@ fs::path SceneDrawing::svgPath(const Scene& scene, const fs::path& sourceFolder)
 SceneDrawing::SceneDrawing(const Scene& scene, const fs::path& sourceFolder)
     : scene_(scene),
       document_(loadWithParts(svgPath(scene, sourceFolder), sourceFolder / "parts.svg")) {
-    for (int id = 1; id <= scene.nrOfPieces(); ++id)
+    for (int id = 1; id <= scene.nrOfPieces(); ++id) {
         if (!document_.has(pieceId(id)))
             throw std::runtime_error(svgPath(scene, sourceFolder).string() + " has no " +
                                      pieceId(id));
+        fitIntoPicture(id);
+    }
+}
+
+void SceneDrawing::fitIntoPicture(int id) {
+    const jigsy::scene::ScenePiece& piece = pieceOf(scene_, id);
+    const double w = piece.width, h = piece.height;
+    // Draw the object on a canvas twice its picture's size to see how far it reaches.
+    const int pad = static_cast<int>(std::max(w, h) / 2);
+    artkit::SvgDocument copy = only(pieceId(id));
+    copy.setViewBox(
+        {-static_cast<double>(pad), -static_cast<double>(pad), w + 2 * pad, h + 2 * pad});
+    const artkit::Raster wide =
+        artkit::renderSvg(copy.text(), piece.width + 2 * pad, piece.height + 2 * pad);
+    const artkit::PixelRect reach = artkit::opaqueBounds(wide);
+    if (reach.empty()) return;
+    const double left = reach.x - pad, top = reach.y - pad;
+    const double right = left + reach.width, bottom = top + reach.height;
+    const double m = kPictureMargin;
+    if (left >= m && top >= m && right <= w - m && bottom <= h - m) return;
+    // Shrink about the picture's middle until the drawing fits inside the margin, then slide
+    // it in where it still reaches past one side.
+    const double cx = w / 2, cy = h / 2;
+    const double scale = std::min(
+        {1.0, (cx - m) / std::max(cx - left, 1e-6), (w - m - cx) / std::max(right - cx, 1e-6),
+         (cy - m) / std::max(cy - top, 1e-6), (h - m - cy) / std::max(bottom - cy, 1e-6)});
+    const double sl = cx + (left - cx) * scale, sr = cx + (right - cx) * scale;
+    const double st = cy + (top - cy) * scale, sb = cy + (bottom - cy) * scale;
+    const double dx = sl < m ? m - sl : (sr > w - m ? w - m - sr : 0);
+    const double dy = st < m ? m - st : (sb > h - m ? h - m - sb : 0);
+    std::ostringstream fit;
+    fit << "translate(" << cx + dx << ' ' << cy + dy << ") scale(" << scale << ") translate(" << -cx
+        << ' ' << -cy << ')';
+    document_.addTransform(pieceId(id), fit.str());
 }
 
 artkit::SvgDocument SceneDrawing::only(const std::string& id) const {

@@ -30,7 +30,13 @@ public:
     // filling the box (x, y, width, height) of another picture.
     std::string finishedSceneSvg(double x, double y, double width, double height) const;
 
+    // Transparent pixels kept around every object's drawing inside its picture.
+    static constexpr double kPictureMargin = 3;
+
 private:
+    // Shrinks (and, if need be, slides) the drawing of piece `id` so that it keeps
+    // kPictureMargin pixels inside its picture: no object is cut flat by its picture's edge.
+    void fitIntoPicture(int id);
     // A copy showing only the group `id`.
     artkit::SvgDocument only(const std::string& id) const;
 
