@@ -18,9 +18,10 @@ TEST(WindowPacingProcessTest, AFiveSecondDragInARealWindowTakesFiveSeconds) {
     const std::string before = folder.file("before.json"), after = folder.file("after.json");
     const std::string script = folder.write(
         "drag.txt", "wait 1\ndump " + before + "\ndrag 100 600 900 200 5\ndump " + after + "\n");
-    auto run =
-        runProgram({"/usr/bin/xvfb-run", "-a", "/usr/bin/env", "SDL_AUDIODRIVER=dummy", jigsyPath(),
-                    "--home", folder.file("home"), "--open-puzzle", "1:1", "--script", script});
+    auto run = runProgram({"/usr/bin/xvfb-run", "-a", "/usr/bin/env", "SDL_AUDIODRIVER=dummy",
+                           // The X and GL libraries a real window loads keep memory to the end.
+                           "ASAN_OPTIONS=detect_leaks=0", jigsyPath(), "--home",
+                           folder.file("home"), "--open-puzzle", "1:1", "--script", script});
     ASSERT_EQ(run.exitStatus, 0) << run.err;
     const double start = readJsonFile(before)["time"].get<double>();
     const double end = readJsonFile(after)["time"].get<double>();
