@@ -123,7 +123,9 @@ struct Board {
 void collect(const json& view, Board& board) {
     if (view.value("alpha", 1.0) > 0 && !view.value("hidden", false)) {
         const std::string cls = view["class"];
-        const std::string image = view["image"].is_string() ? view["image"].get<std::string>() : "";
+        const auto found = view.find("image");
+        const std::string image =
+            found != view.end() && found->is_string() ? found->get<std::string>() : "";
         if (cls == "UIBackButton") board.backButton = rectOf(view["frame"]);
         if (cls == "PuzzlePiece") board.loose.push_back({image, rectOf(view["frame"])});
         if (cls == "PuzzleHole") board.targets.push_back({image, rectOf(view["frame"])});

@@ -23,6 +23,10 @@ LocalServer::LocalServer() {
     if (port_ <= 0) throw std::runtime_error("local test server could not bind");
     // The socket already listens, so connections made before the thread accepts them wait.
     thread_ = std::thread([this] { server_.listen_after_bind(); });
+    // A server stopped before its thread has begun listening would never return from
+    // listening: the destructor waits for that moment, so it cannot hang.
+    for (int i = 0; i < 5000 && !server_.is_running(); ++i)
+        std::this_thread::sleep_for(1ms);
 }
 
 LocalServer::~LocalServer() {
