@@ -106,7 +106,8 @@ TEST(RateUsProcess, TheGateStandsBetweenTheButtonAndTheStorePage) {
     // The button, 3.6 s after start on the 12th start of a week-old game.
     GateRun shown(kIpad, weekOldGame(), "wait 3.7\ndump " + shots.file("shown.json") + "\n", store);
     const json shownDump = readJsonFile(shots.file("shown.json"));
-    const PlacedView* rateUs = buttonShowing(placedViews(shownDump), "rate_us_eng_0.png");
+    const std::vector<PlacedView> shownViews = placedViews(shownDump);
+    const PlacedView* rateUs = buttonShowing(shownViews, "rate_us_eng_0.png");
     ASSERT_NE(rateUs, nullptr);
     EXPECT_FLOAT_EQ(rateUs->x, 0);
     EXPECT_FLOAT_EQ(rateUs->y + rateUs->height, 768);
