@@ -50,7 +50,8 @@ private:
 
 }  // namespace
 
-std::vector<std::uint8_t> SpeechSynthesiser::runProgram(const std::vector<std::string>& arguments,
+std::vector<std::uint8_t> SpeechSynthesiser::runProgram(const std::string& program,
+                                                        const std::vector<std::string>& arguments,
                                                         const std::string& input) const {
     Pipe toChild;
     Pipe fromChild;
@@ -64,16 +65,16 @@ std::vector<std::uint8_t> SpeechSynthesiser::runProgram(const std::vector<std::s
     // The text goes through standard input and the program is run directly, never through a
     // shell, so no text can turn into an option or a command.
     std::vector<char*> argv;
-    argv.push_back(const_cast<char*>(program_.c_str()));
+    argv.push_back(const_cast<char*>(program.c_str()));
     for (const std::string& argument : arguments)
         argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
     pid_t child = 0;
     const int spawned =
-        posix_spawn(&child, program_.c_str(), &actions, nullptr, argv.data(), environ);
+        posix_spawn(&child, program.c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     if (spawned != 0) {
-        throw std::runtime_error("cannot run " + program_ + ": " + strerror(spawned));
+        throw std::runtime_error("cannot run " + program + ": " + strerror(spawned));
     }
     toChild.closeRead();
     fromChild.closeWrite();
@@ -109,12 +110,41 @@ std::vector<std::uint8_t> SpeechSynthesiser::runProgram(const std::vector<std::s
     while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
     }
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        throw std::runtime_error(program_ + " failed");
+        throw std::runtime_error(program + " failed");
     }
     return output;
 }
 
+bool SpeechSynthesiser::isFestivalVoice(const std::string& voice) {
+    return voice == "festival_slt";
+}
+
+std::vector<std::uint8_t> SpeechSynthesiser::speakWithFestival(const SpeechLine& line) const {
+    if (festival_.empty()) throw std::runtime_error("this score speaks with Festival, not set");
+    // Festival reads plain text: SSML tags are espeak-ng's, and hyphens only split syllables.
+    std::string text;
+    bool inTag = false;
+    for (char c : line.text) {
+        if (c == '<') inTag = true;
+        if (!inTag) text += c == '-' ? ' ' : c;
+        if (c == '>') inTag = false;
+    }
+    // The text goes through standard input as text to speak, never as Scheme to evaluate;
+    // the only code evaluated is the fixed voice selection.
+    std::vector<std::uint8_t> wav =
+        runProgram(festival_, {"-eval", "(voice_cmu_us_slt_arctic_hts)", "-o", "-"}, text);
+    // Festival tries to seek back to fill in the sizes; on a pipe it appends the header again
+    // at the end instead, which would play as a click.
+    constexpr std::size_t kHeader = 44;
+    if (wav.size() >= 2 * kHeader &&
+        std::memcmp(wav.data() + wav.size() - kHeader, "RIFF", 4) == 0) {
+        wav.resize(wav.size() - kHeader);
+    }
+    return wav;
+}
+
 std::vector<float> SpeechSynthesiser::speak(const SpeechLine& line) const {
+    const bool festival = isFestivalVoice(line.voice);
     const std::vector<std::string> arguments = {
         "-v",       line.voice,
         "-p",       std::to_string(line.pitch),
@@ -123,9 +153,10 @@ std::vector<float> SpeechSynthesiser::speak(const SpeechLine& line) const {
         "-g",       std::to_string(line.wordGap),
         "-z",       "-m",
         "--stdout", "--stdin"};  // -m: lines may shape their tune with SSML
-    auto audio = WavFile::decode(runProgram(arguments, line.text));
+    auto audio = WavFile::decode(festival ? speakWithFestival(line)
+                                          : runProgram(espeak_, arguments, line.text));
     if (!audio || audio->frames() == 0) {
-        throw std::runtime_error("espeak-ng gave no audio for \"" + line.text + "\"");
+        throw std::runtime_error("the speech synthesiser gave no audio for \"" + line.text + "\"");
     }
     std::vector<float> samples(audio->frames());
     for (std::size_t i = 0; i < samples.size(); ++i) {
@@ -141,7 +172,7 @@ std::vector<float> SpeechSynthesiser::speak(const SpeechLine& line) const {
     while (last > first && std::fabs(samples[last - 1]) < kSilence)
         --last;
     if (first == last)
-        throw std::runtime_error("espeak-ng spoke silence for \"" + line.text + "\"");
+        throw std::runtime_error("the speech synthesiser spoke silence for \"" + line.text + "\"");
     const auto leadIn = static_cast<std::size_t>(kLeadIn * audio->sampleRate);
     first = first > leadIn ? first - leadIn : 0;
     samples = std::vector<float>(samples.begin() + static_cast<long>(first),

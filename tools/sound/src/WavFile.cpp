@@ -91,7 +91,9 @@ std::optional<PcmAudio> WavFile::decode(const std::vector<std::uint8_t>& bytes) 
         } else if (tagIs(bytes, at, "data")) {
             if (!haveFormat) return std::nullopt;
             const std::size_t available = bytes.size() - body;
-            std::size_t length = std::min<std::size_t>(size, available);
+            // A program that streams its output cannot go back to fill in the size: espeak-ng
+            // leaves the largest size there, Festival's text2wave a zero.
+            std::size_t length = size == 0 ? available : std::min<std::size_t>(size, available);
             length -= length % (2 * static_cast<std::size_t>(audio.channels));
             audio.samples.resize(length / 2);
             for (std::size_t i = 0; i < audio.samples.size(); ++i) {

@@ -22,8 +22,8 @@ public:
     // A complete 16-bit PCM WAV file of one or two channels (the right channel is ignored for
     // mono).
     static std::vector<std::uint8_t> encode(const StereoBuffer& audio, int channels);
-    // Reads 16-bit PCM WAV. A data chunk whose size is unknown (as when a program streams its
-    // output) runs to the end of the bytes.
+    // Reads 16-bit PCM WAV. A data chunk whose size is unknown (the largest size or zero, as
+    // when a program streams its output) runs to the end of the bytes.
     static std::optional<PcmAudio> decode(const std::vector<std::uint8_t>& bytes);
 };
 

@@ -1,9 +1,10 @@
 // jigsy_sound: makes one sound file from one score.
 //
-//   jigsy_sound [--root DIR] [--espeak PROGRAM] [--soundfont SF2] [--depfile FILE] [--report]
-//               SCORE OUTPUT
+//   jigsy_sound [--root DIR] [--espeak PROGRAM] [--festival TEXT2WAVE] [--soundfont SF2]
+//               [--depfile FILE] [--report] SCORE OUTPUT
 //
-// --root is the folder that `include` lines are relative to; --depfile writes the files the
+// --root is the folder that `include` lines are relative to; --festival is Festival's
+// text2wave, for lines in its natural voice; --depfile writes the files the
 // score read, so the build reruns this sound when any of them changes; --soundfont plays the
 // instruments that name a General MIDI program from that SoundFont; --report prints the
 // length, loudness and peak of the result.
@@ -29,6 +30,7 @@ namespace {
 struct Options {
     std::filesystem::path root = ".";
     std::string espeak;
+    std::string festival;
     std::filesystem::path soundFont;
     std::filesystem::path depfile;
     bool report = false;
@@ -46,11 +48,12 @@ std::optional<Options> parseArguments(int argc, char** argv) {
             return std::string(argv[++i]);
         };
         if (argument == "--root" || argument == "--espeak" || argument == "--depfile" ||
-            argument == "--soundfont") {
+            argument == "--soundfont" || argument == "--festival") {
             auto given = value();
             if (!given) return std::nullopt;
             if (argument == "--root") options.root = *given;
             if (argument == "--espeak") options.espeak = *given;
+            if (argument == "--festival") options.festival = *given;
             if (argument == "--depfile") options.depfile = *given;
             if (argument == "--soundfont") options.soundFont = *given;
         } else if (argument == "--report") {
@@ -100,10 +103,10 @@ int main(int argc, char** argv) {
     std::signal(SIGPIPE, SIG_IGN);
     const auto options = parseArguments(argc, argv);
     if (!options) {
-        std::fprintf(
-            stderr,
-            "usage: jigsy_sound [--root DIR] [--espeak PROGRAM] [--soundfont SF2] [--depfile FILE] "
-            "[--report] SCORE OUTPUT\n");
+        std::fprintf(stderr,
+                     "usage: jigsy_sound [--root DIR] [--espeak PROGRAM] [--festival TEXT2WAVE] "
+                     "[--soundfont SF2] [--depfile FILE] "
+                     "[--report] SCORE OUTPUT\n");
         return 2;
     }
     try {
@@ -112,7 +115,7 @@ int main(int argc, char** argv) {
         }
         const sound::Score score = sound::ScoreParser::parseFile(options->score, options->root);
         std::optional<sound::SpeechSynthesiser> speech;
-        if (!options->espeak.empty()) speech.emplace(options->espeak);
+        if (!options->espeak.empty()) speech.emplace(options->espeak, options->festival);
         // The SoundFont is loaded only for scores that play one of its instruments.
         std::optional<sound::GeneralMidi> generalMidi;
         const bool playsGeneralMidi =

@@ -52,6 +52,11 @@ TEST(WavFile, StreamedDataOfUnknownSizeRunsToTheEndAndGarbageIsRejected) {
     const auto decoded = WavFile::decode(bytes);
     ASSERT_TRUE(decoded);
     EXPECT_EQ(decoded->frames(), 100u);
+    // Festival's text2wave leaves a zero there.
+    bytes[40] = bytes[41] = bytes[42] = bytes[43] = 0;
+    const auto zeroSized = WavFile::decode(bytes);
+    ASSERT_TRUE(zeroSized);
+    EXPECT_EQ(zeroSized->frames(), 100u);
 
     EXPECT_FALSE(WavFile::decode({'R', 'I', 'F', 'F', 0, 0, 0, 0, 'A', 'V', 'I', ' '}));
     bytes[20] = 3;  // float samples are not 16-bit PCM
