@@ -41,6 +41,26 @@ std::function<bool()>& scriptStartCondition() {
     return condition;
 }
 
+ResourceList& requiredResources() {
+    static ResourceList files;
+    return files;
+}
+
+// Why the resource folder cannot serve the game, empty when it can.
+std::string resourceFolderFault(const AppSettings& settings) {
+    if (!requiredResources()) return {};
+    const std::filesystem::path folder = settings.resourceFolder;
+    std::error_code error;
+    if (!std::filesystem::is_directory(folder, error))
+        return "the resource folder " + folder.string() + " does not exist";
+    const std::vector<std::string> files = requiredResources()(settings);
+    for (const auto& name : files)
+        if (std::filesystem::exists(folder / name, error)) return {};
+    if (files.empty()) return {};
+    return "the resource folder " + folder.string() + " holds none of the game's files (" +
+           files.front() + " is missing)";
+}
+
 // Lets time pass until the start condition holds; false when it never does.
 bool waitForScriptStart(TimeDriver& time) {
     const auto& ready = scriptStartCondition();
@@ -105,6 +125,8 @@ int run(const Options& options, const std::optional<Script>& script,
     }
     AppSettings settings = AppSettings::fromOptions(options);
     configurePlatform(options, settings);
+    if (std::string fault = resourceFolderFault(settings); !fault.empty())
+        return fail(kExitFailure, fault);
     // Headless, a store page is only recorded as an event; with a window the browser opens it.
     platform::UrlOpener::setHeadless(options.headless);
     // Headless players "play" on the virtual clock; with a window they use the speakers.
@@ -134,6 +156,10 @@ int run(const Options& options, const std::optional<Script>& script,
 }
 
 }  // namespace
+
+void setRequiredResources(ResourceList files) {
+    requiredResources() = std::move(files);
+}
 
 void setScriptStartCondition(std::function<bool()> ready) {
     scriptStartCondition() = std::move(ready);

@@ -4,6 +4,7 @@
 #include "app/DemoScreen.h"
 #include "game/launch/AppDelegate_iPad.h"
 #include "game/launch/AppDelegate_iPhone.h"
+#include "game/manifest/ResourceManifest.h"
 #include "game/menus/SplashViewController_IP.h"
 #include "game/promotion/PromoGlobals.h"
 #include "game/sprites/SpriteShowcaseViewController.h"
@@ -50,6 +51,11 @@ std::shared_ptr<platform::ViewController> makeRootController(
 int main(int argc, char** argv) {
     // The application delegate lives for the whole run, and goes before the platform does.
     std::unique_ptr<jigsy::AppDelegate_iPhone> applicationDelegate;
+    app::setRequiredResources([](const app::AppSettings& settings) {
+        if (settings.screen == "sprites" || settings.screen == "demo")
+            return std::vector<std::string>{};
+        return jigsy::ResourceManifest::allFiles();
+    });
     return app::runApplication(argc, argv, [&](const app::AppSettings& settings) {
         return makeRootController(settings, applicationDelegate);
     });

@@ -2,6 +2,8 @@
 
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "app/AppSettings.h"
 
@@ -20,6 +22,14 @@ using RootControllerFactory =
 // opening --open-puzzle through its screens), the factory sets a test of that here; the
 // script then starts once it answers true, time passing as usual until then.
 void setScriptStartCondition(std::function<bool()> ready);
+
+// The files the root controller reads from the resource folder, for the check before launch:
+// a resource folder that is missing, or holds none of these files (empty, or the wrong
+// folder), stops the run with one message naming the folder and exit status 1 instead of
+// a blank screen. Single files that are missing are left to the screens, which go on
+// without them.
+using ResourceList = std::function<std::vector<std::string>(const AppSettings& settings)>;
+void setRequiredResources(ResourceList files);
 
 // The whole process: reads the command line (and the script, before anything runs), sets
 // up the platform (device profile, folders, event log, virtual clock when headless), makes
