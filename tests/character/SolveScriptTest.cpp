@@ -2,10 +2,15 @@
 // headless platform, solve their puzzles.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 
 #include "BoardTestSupport.h"
 #include "board/ScriptReplay.h"
 #include "game/character/CharacterCatalogue.h"
+#include "platform/store/Folders.h"
 
 namespace {
 
@@ -37,6 +42,35 @@ TEST_P(SolveScriptTest, PlayingTheScriptSolvesThePuzzle) {
     ASSERT_TRUE(board.mainPuzzleImage()->image());
     EXPECT_EQ(board.mainPuzzleImage()->image()->name().rfind(ownPictures, 0), 0u)
         << board.mainPuzzleImage()->image()->name();
+}
+
+// A resource folder in which one piece picture is damaged and another is gone: the board
+// leaves those pieces out, and placing the others finishes the character.
+TEST(SolveScriptTest, APuzzleWithAMissingOrBrokenPiecePictureCanStillBeFinished) {
+    namespace fs = std::filesystem;
+    const fs::path resources = JIGSY_RESOURCE_DIR;
+    const fs::path damaged =
+        fs::temp_directory_path() / ("jigsy-damaged-" + std::to_string(::getpid()));
+    fs::create_directories(damaged);
+    const auto& puzzle = jigsy::character::characterPuzzle(1);
+    const std::string broken = jigsy::character::pieceImage(puzzle, 1);
+    const std::string missing = jigsy::character::pieceImage(puzzle, 2);
+    for (const auto& entry : fs::directory_iterator(resources)) {
+        const std::string name = entry.path().filename().string();
+        if (name != broken && name != missing) fs::create_symlink(entry.path(), damaged / name);
+    }
+    std::ofstream(damaged / broken, std::ios::binary) << "\x89PNG\r\n\x1a\n truncated";
+
+    app::Script script;
+    ASSERT_TRUE(jigsy::test::parseScriptFile(
+        std::string(JIGSY_CHARACTER_SCRIPTS) + "/iphone/puzzle1.script", script));
+    BoardHarness harness(DeviceClass::iPhone);
+    platform::Folders::setResourceFolder(damaged.string());
+    jigsy::GamePlayViewController_IP& board = harness.open(1);
+    jigsy::test::replayScript(*harness.window, script);
+    EXPECT_TRUE(board.puzzleSolved());
+    platform::Folders::setResourceFolder(JIGSY_RESOURCE_DIR);
+    fs::remove_all(damaged);
 }
 
 INSTANTIATE_TEST_SUITE_P(AllPuzzles, SolveScriptTest,

@@ -143,7 +143,11 @@ void GamePlayViewController_IP::placeRandomImages() {
     imagesArray_.clear();
     completedImagesArray_.clear();
     for (int i = 1; i <= nrOfPieces_; ++i) {
-        auto piece = std::make_shared<PuzzlePiece>(Utils::load(character::pieceImage(puzzle(), i)));
+        // A piece whose picture is missing or cannot be decoded (the loader logs which and
+        // why) is left out of the board and of the count, so the rest can still finish it.
+        auto image = Utils::load(character::pieceImage(puzzle(), i));
+        if (!image) continue;
+        auto piece = std::make_shared<PuzzlePiece>(image);
         initPiece(*piece, i);
         piece->setTag(i);
         view()->addSubview(piece);
