@@ -22,6 +22,7 @@ struct Registry {
     std::mutex mutex;
     std::vector<RunLoop*> loops;
     std::atomic<RunLoop*> main{nullptr};
+    std::atomic<std::thread::id> mainThread{};
     // Its own lock, so a loop's callback can reach the main loop while the registry is
     // held by a thread waiting for that very loop.
     std::mutex mainMutex;
@@ -166,6 +167,7 @@ void RunLoop::markCurrentAsMain() {
     {
         std::lock_guard lock(registry().mainMutex);
         registry().main.store(&loop);
+        registry().mainThread.store(std::this_thread::get_id());
         registry().mainLoop = loop.weak_from_this();
     }
     setCurrentThreadName("main");
@@ -173,6 +175,11 @@ void RunLoop::markCurrentAsMain() {
 
 bool RunLoop::isMain() const {
     return registry().main.load() == this;
+}
+
+bool RunLoop::isMainThreadOrUnmarked() {
+    const std::thread::id main = registry().mainThread.load();
+    return main == std::thread::id() || main == std::this_thread::get_id();
 }
 
 RunLoopHandle RunLoop::handle() {
@@ -397,7 +404,6 @@ bool RunLoop::isRunning() const {
     std::lock_guard lock(mutex_);
     return running_;
 }
-
 
 void RunLoop::run() {
     {

@@ -10,6 +10,7 @@
 
 #include "AnimationInternal.h"
 #include "platform/core/Clock.h"
+#include "platform/core/MainThread.h"
 #include "platform/core/RunLoop.h"
 
 namespace platform {
@@ -226,6 +227,7 @@ void ViewAnimationBlock::forget(View* view) {
 // --- ViewAnimation ---
 
 void ViewAnimation::begin(std::string context) {
+    JIGSY_REQUIRE_MAIN_THREAD("A view animation");
     OpenBlock block;
     if (OpenBlock* outer = currentBlock()) {
         block.duration = outer->duration;
@@ -285,6 +287,7 @@ bool ViewAnimation::areAnimationsEnabled() {
 }
 
 void ViewAnimation::commit() {
+    JIGSY_REQUIRE_MAIN_THREAD("A view animation");
     auto& blocks = openBlocks();
     if (blocks.empty()) return;
     OpenBlock block = std::move(blocks.back());

@@ -4,6 +4,7 @@
 
 #include "platform/core/EventLog.h"
 #include "platform/core/Log.h"
+#include "platform/core/MainThread.h"
 #include "platform/core/RunLoop.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/Device.h"
@@ -109,6 +110,7 @@ void NavigationController::viewDidDisappear(bool animated) {
 
 void NavigationController::pushViewController(std::shared_ptr<ViewController> controller,
                                               bool animated) {
+    JIGSY_REQUIRE_MAIN_THREAD("Navigation");
     if (!controller) return;
     if (std::find(stack_.begin(), stack_.end(), controller) != stack_.end()) {
         Log::format("Cannot push %s: it is already on the navigation stack",
@@ -126,6 +128,7 @@ void NavigationController::pushViewController(std::shared_ptr<ViewController> co
 }
 
 std::shared_ptr<ViewController> NavigationController::popViewController(bool animated) {
+    JIGSY_REQUIRE_MAIN_THREAD("Navigation");
     if (stack_.size() <= 1) return nullptr;
     finishTransition();
     view();
@@ -138,6 +141,7 @@ std::shared_ptr<ViewController> NavigationController::popViewController(bool ani
 
 std::vector<std::shared_ptr<ViewController>> NavigationController::popToRootViewController(
     bool animated) {
+    JIGSY_REQUIRE_MAIN_THREAD("Navigation");
     std::vector<std::shared_ptr<ViewController>> popped;
     if (stack_.size() <= 1) return popped;
     finishTransition();

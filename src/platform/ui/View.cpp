@@ -6,6 +6,7 @@
 
 #include "AnimationInternal.h"
 #include "platform/core/Clock.h"
+#include "platform/core/MainThread.h"
 #include "platform/ui/ViewController.h"
 
 namespace platform {
@@ -57,6 +58,7 @@ View::~View() {
 }
 
 void View::noteVisibleChange() {
+    JIGSY_REQUIRE_MAIN_THREAD("A change to a view");
     DisplayChanges::noteChange();
 }
 

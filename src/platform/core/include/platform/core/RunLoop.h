@@ -80,6 +80,8 @@ public:
     // Makes the calling thread's loop the main loop (call once, at start).
     static void markCurrentAsMain();
     bool isMain() const;
+    // True on the main loop's thread, or on any thread while no main loop is marked.
+    static bool isMainThreadOrUnmarked();
     RunLoopHandle handle();
     // True on the thread this loop belongs to.
     bool isCurrent() const;
