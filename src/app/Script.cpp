@@ -108,15 +108,28 @@ struct LineParser {
             return command::Wait{*seconds};
         }
         if (name == "down" || name == "move" || name == "up") {
-            if (!expectCount(3)) return std::nullopt;
-            auto id = idAt(1);
-            if (!id) return std::nullopt;
-            auto point = pointAt(2);
-            if (!point) return std::nullopt;
-            auto phase = name == "down"   ? command::TouchPhase::down
-                         : name == "move" ? command::TouchPhase::move
-                                          : command::TouchPhase::up;
-            return command::Touch{phase, *id, *point};
+            if (words.size() < 4 || (words.size() - 1) % 3 != 0) {
+                error = "\"" + name + "\" takes one or more ID X Y triples";
+                return std::nullopt;
+            }
+            command::Touch touch{name == "down"   ? command::TouchPhase::down
+                                 : name == "move" ? command::TouchPhase::move
+                                                  : command::TouchPhase::up,
+                                 {}};
+            for (size_t at = 1; at < words.size(); at += 3) {
+                auto id = idAt(at);
+                if (!id) return std::nullopt;
+                auto point = pointAt(at + 1);
+                if (!point) return std::nullopt;
+                for (const command::TouchPoint& earlier : touch.touches) {
+                    if (earlier.id == *id) {
+                        error = "touch " + std::to_string(*id) + " appears twice";
+                        return std::nullopt;
+                    }
+                }
+                touch.touches.push_back({*id, *point});
+            }
+            return touch;
         }
         if (name == "cancel") {
             if (!expectCount(1)) return std::nullopt;
@@ -162,9 +175,14 @@ class TouchBook {
 public:
     std::string apply(const ScriptAction& action) {
         if (auto* touch = std::get_if<command::Touch>(&action)) {
-            if (touch->phase == command::TouchPhase::down) return press(touch->id);
-            if (touch->phase == command::TouchPhase::move) return requireDown(touch->id);
-            return release(touch->id);
+            for (const command::TouchPoint& point : touch->touches) {
+                const std::string fault =
+                    touch->phase == command::TouchPhase::down   ? press(point.id)
+                    : touch->phase == command::TouchPhase::move ? requireDown(point.id)
+                                                                : release(point.id);
+                if (!fault.empty()) return fault;
+            }
+            return {};
         }
         if (auto* cancel = std::get_if<command::Cancel>(&action)) return release(cancel->id);
         if (std::holds_alternative<command::Tap>(action) ||

@@ -47,7 +47,10 @@ ScriptRunner::Outcome ScriptRunner::perform(const ScriptAction& action, int line
     if (auto* wait = std::get_if<command::Wait>(&action)) {
         keepGoing = time_.letTimePass(wait->seconds);
     } else if (auto* touch = std::get_if<command::Touch>(&action)) {
-        window_.sendTouch(touch->id, toPhase(touch->phase), touch->point);
+        std::vector<platform::Window::TouchPoint> points;
+        for (const command::TouchPoint& point : touch->touches)
+            points.push_back({point.id, point.point});
+        window_.sendTouches(toPhase(touch->phase), points);
     } else if (auto* cancel = std::get_if<command::Cancel>(&action)) {
         window_.cancelTouch(cancel->id);
     } else if (auto* tap = std::get_if<command::Tap>(&action)) {

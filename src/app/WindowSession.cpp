@@ -48,6 +48,7 @@ WindowSession::WindowSession(platform::Window& screen,
                              std::unique_ptr<platform::ScreenWindow> window)
     : screen_(screen),
       window_(std::move(window)),
+      fingers_(screen),
       wakePending_(std::make_shared<std::atomic<bool>>(false)) {
     wakeEventType_ = SDL_RegisterEvents(1);
     // Work posted from other threads must end the wait for input; one pending wake-up
@@ -120,6 +121,7 @@ void WindowSession::handlePendingEvents() {
     SDL_Event event;
     while (SDL_PollEvent(&event))
         handle(event);
+    fingers_.flush();
 }
 
 void WindowSession::handle(const SDL_Event& event) {
@@ -157,6 +159,8 @@ void WindowSession::handle(const SDL_Event& event) {
 }
 
 void WindowSession::handleMouse(const SDL_Event& event) {
+    // The mouse is one finger of its own, delivered at once, after the fingers before it.
+    fingers_.flush();
     if (event.type == SDL_MOUSEMOTION) {
         if (event.motion.which == SDL_TOUCH_MOUSEID) return;
         auto id = touchIds_.find(TouchIds::kMouse);
@@ -180,12 +184,11 @@ void WindowSession::handleFinger(const SDL_Event& event) {
     const TouchIds::Source source{event.tfinger.touchId, event.tfinger.fingerId};
     auto point = window_->pointAtWindowFraction(event.tfinger.x, event.tfinger.y);
     if (event.type == SDL_FINGERDOWN) {
-        screen_.sendTouch(touchIds_.press(source), platform::TouchPhase::Began, point);
+        fingers_.began(touchIds_.press(source), point);
     } else if (event.type == SDL_FINGERMOTION) {
-        if (auto id = touchIds_.find(source))
-            screen_.sendTouch(*id, platform::TouchPhase::Moved, point);
+        if (auto id = touchIds_.find(source)) fingers_.moved(*id, point);
     } else if (auto id = touchIds_.release(source)) {
-        screen_.sendTouch(*id, platform::TouchPhase::Ended, point);
+        fingers_.ended(*id, point);
     }
 }
 

@@ -31,10 +31,11 @@ TEST(ScriptTest, ReadsEveryCommandWithItsLine) {
     auto down = std::get<command::Touch>(c[1].action);
     EXPECT_EQ(c[1].line, 3);
     EXPECT_EQ(down.phase, command::TouchPhase::down);
-    EXPECT_EQ(down.id, 2);
-    EXPECT_EQ(down.point, (platform::Point{10, 20.5f}));
+    ASSERT_EQ(down.touches.size(), 1u);
+    EXPECT_EQ(down.touches[0].id, 2);
+    EXPECT_EQ(down.touches[0].point, (platform::Point{10, 20.5f}));
     EXPECT_EQ(std::get<command::Touch>(c[2].action).phase, command::TouchPhase::move);
-    EXPECT_EQ(std::get<command::Touch>(c[2].action).point, (platform::Point{-3, 4}));
+    EXPECT_EQ(std::get<command::Touch>(c[2].action).touches[0].point, (platform::Point{-3, 4}));
     EXPECT_EQ(std::get<command::Touch>(c[3].action).phase, command::TouchPhase::up);
     EXPECT_EQ(std::get<command::Cancel>(c[5].action).id, 3);
 
@@ -82,23 +83,26 @@ TEST_P(ScriptErrorTest, NamesTheFirstBadLine) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ScriptErrorTest,
-    testing::Values(BadScript{"jump 1", 1}, BadScript{"wait", 1}, BadScript{"wait 1 2", 1},
-                    BadScript{"wait soon", 1}, BadScript{"wait -1", 1}, BadScript{"wait nan", 1},
-                    BadScript{"wait 1\n\ntap 1", 3}, BadScript{"tap 1 y", 1},
-                    BadScript{"down x 1 1", 1}, BadScript{"down -1 1 1", 1},
-                    BadScript{"down 1000 1 1", 1}, BadScript{"drag 1 2 3 4", 1},
-                    BadScript{"drag 1 2 3 4 -1", 1}, BadScript{"screenshot", 1},
-                    BadScript{"dump   # no file", 1}, BadScript{"quit now", 1},
-                    // Touches must go down before they move, lift or are cancelled, and
-                    // may not go down twice.
-                    BadScript{"move 1 1 1", 1},
-                    BadScript{"down 1 0 0\nwait 1\nup 1 0 0\nup 1 0 0", 4},
-                    BadScript{"down 2 0 0\ndown 2 5 5", 2}, BadScript{"cancel 4", 1},
-                    BadScript{"down 1 0 0\ntap 5 5", 2}, BadScript{"down 1 0 0\ndrag 0 0 1 1 1", 2},
-                    // Durations longer than a day would never finish headless.
-                    BadScript{"wait 1e308", 1}, BadScript{"tap 1 1\nwait 86400.5", 2},
-                    BadScript{"drag 0 0 1 1 1e9", 1}, BadScript{"drag 0 0 1 1 1e308", 1},
-                    BadScript{"wait 1e999", 1}));
+    testing::Values(
+        BadScript{"jump 1", 1}, BadScript{"wait", 1}, BadScript{"wait 1 2", 1},
+        BadScript{"wait soon", 1}, BadScript{"wait -1", 1}, BadScript{"wait nan", 1},
+        BadScript{"wait 1\n\ntap 1", 3}, BadScript{"tap 1 y", 1}, BadScript{"down x 1 1", 1},
+        BadScript{"down -1 1 1", 1}, BadScript{"down 1000 1 1", 1}, BadScript{"drag 1 2 3 4", 1},
+        BadScript{"drag 1 2 3 4 -1", 1}, BadScript{"screenshot", 1},
+        BadScript{"dump   # no file", 1}, BadScript{"quit now", 1},
+        // Touches must go down before they move, lift or are cancelled, and
+        // may not go down twice.
+        BadScript{"move 1 1 1", 1}, BadScript{"down 1 0 0\nwait 1\nup 1 0 0\nup 1 0 0", 4},
+        BadScript{"down 2 0 0\ndown 2 5 5", 2}, BadScript{"cancel 4", 1},
+        BadScript{"down 1 0 0\ntap 5 5", 2}, BadScript{"down 1 0 0\ndrag 0 0 1 1 1", 2},
+        // Several touches in one line: whole triples, each touch once, each checked.
+        BadScript{"down 1 0 0 2 5", 1}, BadScript{"down 1 0 0 1 5 5", 1},
+        BadScript{"down 1 0 0\ndown 2 5 5 1 0 0", 2}, BadScript{"down 1 0 0\nmove 1 1 1 2 2 2", 2},
+        BadScript{"down 1 0 0 2 5 5\nup 1 0 0 2 5 5 3 1 1", 2},
+        // Durations longer than a day would never finish headless.
+        BadScript{"wait 1e308", 1}, BadScript{"tap 1 1\nwait 86400.5", 2},
+        BadScript{"drag 0 0 1 1 1e9", 1}, BadScript{"drag 0 0 1 1 1e308", 1},
+        BadScript{"wait 1e999", 1}));
 
 TEST(ScriptTest, WaitsAndDragsOfUpToADayAreAccepted) {
     auto result = parseScript("wait 86400\ndrag 0 0 1 1 86400\n");
@@ -126,6 +130,20 @@ TEST(ScriptTest, ErrorsQuoteAtMostSixtyPrintableCharactersOfTheBadWord) {
     }
     EXPECT_NE(parseScript("wait " + longWord).error.find("\"" + std::string(60, 'x') + "...\""),
               std::string::npos);
+}
+
+TEST(ScriptTest, SeveralTriplesActTogetherInOneCommand) {
+    auto result =
+        parseScript("down 1 0 0 2 5 5 3 9 9\nmove 2 6 6 3 10 10\nup 1 0 0 2 6 6 3 10 10\n");
+    ASSERT_TRUE(result.ok()) << result.error;
+    const auto& c = result.script.commands;
+    ASSERT_EQ(c.size(), 3u);
+    const auto& down = std::get<command::Touch>(c[0].action).touches;
+    ASSERT_EQ(down.size(), 3u);
+    EXPECT_EQ(down[2].id, 3);
+    EXPECT_EQ(down[2].point, (platform::Point{9, 9}));
+    EXPECT_EQ(std::get<command::Touch>(c[1].action).touches.size(), 2u);
+    EXPECT_EQ(std::get<command::Touch>(c[2].action).touches.size(), 3u);
 }
 
 TEST(ScriptTest, SeveralTouchesMayBeDownAtOnce) {

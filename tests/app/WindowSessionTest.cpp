@@ -23,6 +23,8 @@ public:
         Point location;
     };
     std::vector<Entry> entries;
+    // One per call: its phase and how many touches it carried.
+    std::vector<std::pair<TouchPhase, std::size_t>> calls;
 
     void touchesBegan(const TouchSet& t, const TouchEvent&) override { note(t); }
     void touchesMoved(const TouchSet& t, const TouchEvent&) override { note(t); }
@@ -30,6 +32,7 @@ public:
 
 private:
     void note(const TouchSet& touches) {
+        calls.push_back({(*touches.begin())->phase(), touches.size()});
         for (const auto& touch : touches)
             entries.push_back({touch->phase(), touch->id(), touch->locationInWindow()});
     }
@@ -110,6 +113,40 @@ TEST_F(WindowSessionTest, TheMouseIsTouchOneAndFingersTakeTheNextNumbers) {
     EXPECT_EQ(e[4].phase, TouchPhase::Ended);
     EXPECT_EQ(e[4].id, 1);
     EXPECT_EQ(e[4].location, (Point{205, 155}));
+}
+
+TEST_F(WindowSessionTest, FingersOfOneFrameArriveAsOneEventPerPhase) {
+    for (SDL_FingerID id = 1; id <= 4; ++id)
+        push(finger(SDL_FINGERDOWN, id, 0.1f * static_cast<float>(id), 0.5f));
+    ASSERT_TRUE(session_->letTimePass(0));
+    // Each finger moves twice within the next frame; the event holds each at its last place.
+    for (int step = 1; step <= 2; ++step)
+        for (SDL_FingerID id = 1; id <= 4; ++id)
+            push(finger(SDL_FINGERMOTION, id, 0.1f * static_cast<float>(id), 0.5f + 0.1f * step));
+    ASSERT_TRUE(session_->letTimePass(0));
+    for (SDL_FingerID id = 1; id <= 4; ++id)
+        push(finger(SDL_FINGERUP, id, 0.1f * static_cast<float>(id), 0.7f));
+    ASSERT_TRUE(session_->letTimePass(0));
+
+    using Call = std::pair<TouchPhase, std::size_t>;
+    EXPECT_EQ(log_->calls,
+              (std::vector<Call>{
+                  {TouchPhase::Began, 4}, {TouchPhase::Moved, 4}, {TouchPhase::Ended, 4}}));
+    ASSERT_EQ(log_->entries.size(), 12u);
+    for (std::size_t i = 4; i < 8; ++i)
+        EXPECT_FLOAT_EQ(log_->entries[i].location.y, 0.7f * 320) << i;
+}
+
+TEST_F(WindowSessionTest, AFingerThatLiftsAndComesBackInOneFrameIsTwoTouches) {
+    push(finger(SDL_FINGERDOWN, 9, 0.5f, 0.5f));
+    push(finger(SDL_FINGERUP, 9, 0.5f, 0.5f));
+    push(finger(SDL_FINGERDOWN, 9, 0.25f, 0.5f));
+    ASSERT_TRUE(session_->letTimePass(0));
+    using Call = std::pair<TouchPhase, std::size_t>;
+    EXPECT_EQ(log_->calls,
+              (std::vector<Call>{
+                  {TouchPhase::Began, 1}, {TouchPhase::Ended, 1}, {TouchPhase::Began, 1}}));
+    EXPECT_EQ(screen_->activeTouchCount(), 1u);
 }
 
 TEST_F(WindowSessionTest, OtherButtonsAndTouchGeneratedMouseEventsAreNoTouches) {

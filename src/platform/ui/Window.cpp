@@ -5,6 +5,7 @@
 
 #include "platform/core/Clock.h"
 #include "platform/core/EventLog.h"
+#include "platform/core/MainThread.h"
 #include "platform/ui/Device.h"
 #include "platform/ui/ScrollView.h"
 
@@ -86,46 +87,67 @@ TouchEvent Window::makeEvent() const {
     return TouchEvent(TouchSet(std::move(down)), Clock::now());
 }
 
-void Window::deliver(TouchRecord& record, TouchPhase phase, const TouchEvent& event) {
-    auto target = record.target.lock();
-    if (!target) return;
-    TouchSet touches({record.touch});
-    switch (phase) {
-        case TouchPhase::Began:
+void Window::deliver(const std::vector<int64_t>& ids, TouchPhase phase, const TouchEvent& event) {
+    struct Group {
+        std::shared_ptr<View> target;
+        std::vector<TouchPtr> touches;
+    };
+    std::vector<Group> groups;
+    for (int64_t id : ids) {
+        auto it = touches_.find(id);
+        if (it == touches_.end()) continue;
+        TouchRecord& record = it->second;
+        auto target = record.target.lock();
+        if (!target) continue;
+        if (phase == TouchPhase::Began) {
             record.delivered = true;
-            target->touchesBegan(touches, event);
-            break;
-        case TouchPhase::Moved:
-        case TouchPhase::Stationary:
-            target->touchesMoved(touches, event);
-            break;
-        case TouchPhase::Ended:
-            target->touchesEnded(touches, event);
-            break;
-        case TouchPhase::Cancelled:
-            target->touchesCancelled(touches, event);
-            break;
+        } else if (!record.delivered) {
+            continue;
+        }
+        auto group = std::find_if(groups.begin(), groups.end(),
+                                  [&](const Group& g) { return g.target == target; });
+        if (group == groups.end()) group = groups.insert(groups.end(), Group{target, {}});
+        group->touches.push_back(record.touch);
+    }
+    for (Group& group : groups) {
+        const TouchSet touches(std::move(group.touches));
+        switch (phase) {
+            case TouchPhase::Began:
+                group.target->touchesBegan(touches, event);
+                break;
+            case TouchPhase::Moved:
+            case TouchPhase::Stationary:
+                group.target->touchesMoved(touches, event);
+                break;
+            case TouchPhase::Ended:
+                group.target->touchesEnded(touches, event);
+                break;
+            case TouchPhase::Cancelled:
+                group.target->touchesCancelled(touches, event);
+                break;
+        }
     }
 }
 
 void Window::sendTouch(int64_t id, TouchPhase phase, Point location) {
-    switch (phase) {
-        case TouchPhase::Began:
-            begin(id, location);
-            break;
-        case TouchPhase::Moved:
-        case TouchPhase::Stationary:
-        case TouchPhase::Ended:
-        case TouchPhase::Cancelled:
-            change(id, phase, location);
-            break;
+    sendTouches(phase, {{id, location}});
+}
+
+void Window::sendTouches(TouchPhase phase, const std::vector<TouchPoint>& touches) {
+    JIGSY_REQUIRE_MAIN_THREAD("Touch delivery");
+    if (touches.empty()) return;
+    if (phase == TouchPhase::Began) {
+        begin(touches);
+    } else {
+        change(phase, touches);
     }
 }
 
 void Window::cancelTouch(int64_t id) {
+    JIGSY_REQUIRE_MAIN_THREAD("Touch delivery");
     auto it = touches_.find(id);
     if (it == touches_.end()) return;
-    change(id, TouchPhase::Cancelled, it->second.touch->locationInWindow());
+    change(TouchPhase::Cancelled, {{id, it->second.touch->locationInWindow()}});
 }
 
 void Window::cancelAllTouches() {
@@ -136,103 +158,130 @@ void Window::cancelAllTouches() {
         cancelTouch(id);
 }
 
-void Window::begin(int64_t id, Point location) {
+void Window::begin(const std::vector<TouchPoint>& points) {
     // Keep the window (and so every view it holds) alive while handlers run.
     auto keepAlive = weak_from_this().lock();
-    if (touches_.count(id)) cancelTouch(id);
+    for (const TouchPoint& point : points)
+        if (touches_.count(point.id)) cancelTouch(point.id);
 
     const double now = Clock::now();
-    int tapCount = 1;
-    if (lastTapCount_ > 0 && now - lastTapTime_ <= kMultiTapInterval &&
-        std::hypot(location.x - lastTapLocation_.x, location.y - lastTapLocation_.y) <=
-            kMultiTapDistance) {
-        tapCount = lastTapCount_ + 1;
-    }
-    auto touch = std::make_shared<Touch>(id, location, now, tapCount);
+    std::vector<int64_t> began;
+    for (const auto& [id, location] : points) {
+        int tapCount = 1;
+        if (lastTapCount_ > 0 && now - lastTapTime_ <= kMultiTapInterval &&
+            std::hypot(location.x - lastTapLocation_.x, location.y - lastTapLocation_.y) <=
+                kMultiTapDistance) {
+            tapCount = lastTapCount_ + 1;
+        }
+        auto touch = std::make_shared<Touch>(id, location, now, tapCount);
 
-    TouchRecord record;
-    record.touch = touch;
-    record.start = location;
-    record.order = nextTouchOrder_++;
-    View* hit = hitTest(convertPointFromView(location, nullptr));
-    if (hit && (hit->isMultipleTouchEnabled() || !viewHoldsOtherTouch(hit, id))) {
-        record.target = hit->weak_from_this();
-        touch->view_ = record.target;
-    }
-    if (hit) {
-        if (ScrollView* scroll = enclosingScrollView(hit))
-            record.scrollView = scroll->weak_from_this();
-    }
-    auto& stored = touches_[id] = std::move(record);
+        TouchRecord record;
+        record.touch = touch;
+        record.start = location;
+        record.order = nextTouchOrder_++;
+        View* hit = hitTest(convertPointFromView(location, nullptr));
+        if (hit && (hit->isMultipleTouchEnabled() || !viewHoldsOtherTouch(hit, id))) {
+            record.target = hit->weak_from_this();
+            touch->view_ = record.target;
+        }
+        if (hit) {
+            if (ScrollView* scroll = enclosingScrollView(hit))
+                record.scrollView = scroll->weak_from_this();
+        }
+        auto& stored = touches_[id] = std::move(record);
 
-    bool claimed = false;
-    if (auto scroll = stored.scrollView.lock()) {
-        claimed = static_cast<ScrollView&>(*scroll).observeBegan(*touch);
+        bool claimed = false;
+        if (auto scroll = stored.scrollView.lock()) {
+            claimed = static_cast<ScrollView&>(*scroll).observeBegan(*touch);
+        }
+        if (claimed) {
+            stored.target.reset();
+            touch->view_.reset();
+            continue;
+        }
+        began.push_back(id);
     }
-    if (claimed) {
-        stored.target.reset();
-        touch->view_.reset();
-        return;
-    }
+    if (began.empty()) return;
     const TouchEvent event = makeEvent();
-    deliver(stored, TouchPhase::Began, event);
+    deliver(began, TouchPhase::Began, event);
 }
 
-void Window::change(int64_t id, TouchPhase phase, Point location) {
+void Window::change(TouchPhase phase, const std::vector<TouchPoint>& points) {
     auto keepAlive = weak_from_this().lock();
-    auto it = touches_.find(id);
-    if (it == touches_.end()) return;
-    TouchRecord& record = it->second;
-    Touch& touch = *record.touch;
-    touch.previousLocation_ = touch.location_;
-    touch.location_ = location;
-    touch.timestamp_ = Clock::now();
-    touch.phase_ = phase;
-
+    std::vector<int64_t> changed;
+    for (const auto& [id, location] : points) {
+        auto it = touches_.find(id);
+        if (it == touches_.end()) continue;
+        Touch& touch = *it->second.touch;
+        touch.previousLocation_ = touch.location_;
+        touch.location_ = location;
+        touch.timestamp_ = Clock::now();
+        touch.phase_ = phase;
+        changed.push_back(id);
+    }
+    if (changed.empty()) return;
     // Others in the event have not changed.
-    for (auto& [otherId, other] : touches_) {
-        if (otherId != id) other.touch->phase_ = TouchPhase::Stationary;
+    for (auto& [id, other] : touches_) {
+        if (std::find(changed.begin(), changed.end(), id) == changed.end())
+            other.touch->phase_ = TouchPhase::Stationary;
     }
 
-    auto scroll = record.scrollView.lock();
-    auto* scrollView = static_cast<ScrollView*>(scroll.get());
     if (phase == TouchPhase::Moved || phase == TouchPhase::Stationary) {
-        if (scrollView && scrollView->observeMoved(touch)) {
-            // The scroll view takes the touch over: whoever had it hears it was cancelled.
-            touch.phase_ = TouchPhase::Cancelled;
-            const TouchEvent event = makeEvent();
-            if (record.delivered) deliver(record, TouchPhase::Cancelled, event);
-            record.target.reset();
-            touch.view_.reset();
-            touch.phase_ = phase;
-            return;
+        std::vector<int64_t> moved;
+        for (int64_t id : changed) {
+            TouchRecord& record = touches_.at(id);
+            auto scroll = record.scrollView.lock();
+            auto* scrollView = static_cast<ScrollView*>(scroll.get());
+            if (scrollView && scrollView->observeMoved(*record.touch)) {
+                // The scroll view takes the touch over: whoever had it hears it was cancelled.
+                record.touch->phase_ = TouchPhase::Cancelled;
+                const TouchEvent event = makeEvent();
+                deliver({id}, TouchPhase::Cancelled, event);
+                auto again = touches_.find(id);
+                if (again == touches_.end()) continue;
+                again->second.target.reset();
+                again->second.touch->view_.reset();
+                again->second.touch->phase_ = phase;
+                continue;
+            }
+            moved.push_back(id);
         }
+        if (moved.empty()) return;
         const TouchEvent event = makeEvent();
-        if (record.delivered) deliver(record, phase, event);
+        deliver(moved, phase, event);
         return;
     }
 
-    // Ended or cancelled: the touch is still part of this last event.
-    if (scrollView) {
-        if (phase == TouchPhase::Ended) {
-            scrollView->observeEnded(touch);
-        } else {
-            scrollView->observeCancelled(touch);
+    // Ended or cancelled: the touches are still part of this last event.
+    std::vector<TouchPtr> ending;
+    for (int64_t id : changed) {
+        TouchRecord& record = touches_.at(id);
+        ending.push_back(record.touch);
+        if (auto scroll = record.scrollView.lock()) {
+            auto& scrollView = static_cast<ScrollView&>(*scroll);
+            if (phase == TouchPhase::Ended) {
+                scrollView.observeEnded(*record.touch);
+            } else {
+                scrollView.observeCancelled(*record.touch);
+            }
         }
     }
     const TouchEvent event = makeEvent();
-    if (record.delivered) deliver(record, phase, event);
+    deliver(changed, phase, event);
 
-    // The handler may have sent more touches; look the record up again.
-    auto again = touches_.find(id);
-    if (again == touches_.end() || again->second.touch.get() != &touch) return;
-    const bool tapped = phase == TouchPhase::Ended &&
-                        std::hypot(location.x - again->second.start.x,
-                                   location.y - again->second.start.y) <= kTapMovement;
-    lastTapTime_ = Clock::now();
-    lastTapLocation_ = location;
-    lastTapCount_ = tapped ? touch.tapCount() : 0;
-    touches_.erase(again);
+    // The handlers may have sent more touches; look each record up again.
+    for (const TouchPtr& touch : ending) {
+        auto again = touches_.find(touch->id());
+        if (again == touches_.end() || again->second.touch != touch) continue;
+        const Point location = touch->locationInWindow();
+        const bool tapped = phase == TouchPhase::Ended &&
+                            std::hypot(location.x - again->second.start.x,
+                                       location.y - again->second.start.y) <= kTapMovement;
+        lastTapTime_ = Clock::now();
+        lastTapLocation_ = location;
+        lastTapCount_ = tapped ? touch->tapCount() : 0;
+        touches_.erase(again);
+    }
 }
 
 }  // namespace platform

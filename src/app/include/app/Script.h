@@ -15,10 +15,14 @@ struct Wait {
     double seconds;
 };
 enum class TouchPhase { down, move, up };
-struct Touch {
-    TouchPhase phase;
+struct TouchPoint {
     int id;
     platform::Point point;
+};
+// One or more touches that go down, move or lift together, in one event.
+struct Touch {
+    TouchPhase phase;
+    std::vector<TouchPoint> touches;
 };
 struct Cancel {
     int id;

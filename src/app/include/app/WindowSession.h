@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "app/FrameTouches.h"
 #include "app/TimeDriver.h"
 #include "app/TouchIds.h"
 
@@ -21,8 +22,9 @@ namespace app {
 // The screen in a desktop window, in real time: waits for input with a time-out up to the
 // main run loop's next due work (so an idle screen uses no processor time), runs the due
 // work, and redraws when something visible changed or an animation runs. The mouse is
-// touch 1; touchscreen fingers are numbered as they go down. F11 toggles fullscreen, Escape
-// leaves it; closing the window ends the run.
+// touch 1; touchscreen fingers are numbered as they go down, and the fingers that went down,
+// moved or lifted between two frames reach the screen as one event each. F11 toggles fullscreen,
+// Escape leaves it; closing the window ends the run.
 class WindowSession final : public TimeDriver {
 public:
     // Null, with `error` set, when no window can be opened.
@@ -59,6 +61,7 @@ private:
     platform::Window& screen_;
     std::unique_ptr<platform::ScreenWindow> window_;
     TouchIds touchIds_;
+    FrameTouches fingers_;
     uint32_t wakeEventType_ = 0;
     std::shared_ptr<std::atomic<bool>> wakePending_;
     bool closed_ = false;

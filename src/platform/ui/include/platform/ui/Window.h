@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "platform/ui/Touch.h"
 #include "platform/ui/View.h"
@@ -36,9 +37,17 @@ public:
 
     Size screenSize() const { return bounds().size; }
 
+    struct TouchPoint {
+        int64_t id;
+        Point location;
+    };
     // Input, in window points. A Began for an id that is down ends the old touch first
     // (cancelled); Moved/Ended for an unknown id are ignored.
     void sendTouch(int64_t id, TouchPhase phase, Point location);
+    // Several touches changing together, as one event: each view hears once, with the set of
+    // its touches that changed (a four-finger move reaches a view as one touchesMoved with
+    // four moved touches).
+    void sendTouches(TouchPhase phase, const std::vector<TouchPoint>& touches);
     void cancelTouch(int64_t id);
     void cancelAllTouches();
     // Touches currently down.
@@ -58,10 +67,11 @@ private:
         uint64_t order = 0;
     };
 
-    void begin(int64_t id, Point location);
-    void change(int64_t id, TouchPhase phase, Point location);
+    void begin(const std::vector<TouchPoint>& touches);
+    void change(TouchPhase phase, const std::vector<TouchPoint>& touches);
     TouchEvent makeEvent() const;
-    void deliver(TouchRecord& record, TouchPhase phase, const TouchEvent& event);
+    // Hands each target view the touches of `ids` it holds, in one call per view.
+    void deliver(const std::vector<int64_t>& ids, TouchPhase phase, const TouchEvent& event);
     bool viewHoldsOtherTouch(const View* view, int64_t exceptId) const;
     static ScrollView* enclosingScrollView(View* view);
 
