@@ -20,6 +20,6 @@ if(JIGSY_BUILD_RESOURCES)
   find_program(ESPEAK_NG espeak-ng REQUIRED)
 endif()
 
-if(NOT JIGSY_SANITIZE)
+if(NOT JIGSY_SANITIZE AND NOT JIGSY_THREAD_SANITIZER)
   find_package(benchmark REQUIRED)
 endif()

@@ -13,3 +13,10 @@ if(JIGSY_FUZZ)
                       -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
 endif()
+
+if(JIGSY_THREAD_SANITIZER)
+  # GCC 12 reports false buffer overflows in the standard library's inlined copies once
+  # ThreadSanitizer's instrumentation is on.
+  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer -Wno-stringop-overflow)
+  add_link_options(-fsanitize=thread)
+endif()

@@ -14,8 +14,15 @@ namespace {
 using namespace test_support;
 using nlohmann::json;
 
-TEST(BoardThreadsProcessTest, EnteringAndLeavingTheSceneBoardAHundredAndFiftyTimes) {
-    constexpr int kCycles = 150;
+// ThreadSanitizer sees a race the first time it happens and runs the game many times slower;
+// without it, a fault shows only now and then, so the run is long.
+#ifdef __SANITIZE_THREAD__
+constexpr int kCycles = 15;
+#else
+constexpr int kCycles = 150;
+#endif
+
+TEST(BoardThreadsProcessTest, EnteringAndLeavingTheSceneBoardManyTimes) {
     ScratchFolder folder;
     std::string script;
     // On the phone: the board's small back button, then the selection's first scene icon.
