@@ -62,6 +62,11 @@ struct InstrumentParams {
     double vibratoDelay = 0.0;  // seconds before the vibrato fades in
     double tremoloRate = 0.0;   // Hz
     double tremoloDepth = 0.0;  // 0..1
+    // A living voice never holds still: its pitch and loudness wander at random around the
+    // note, which is what makes an animal call sound breathed rather than played.
+    double jitterDepth = 0.0;   // semitones of the pitch wander at its widest
+    double jitterRate = 0.0;    // Hz: how often the wander turns
+    double shimmerDepth = 0.0;  // 0..1: the loudness wander at the same rate
     VowelPath vowels;           // empty: no formant filter
     double morphTime = 0.0;     // seconds per step of the vowel path (0: spread over the note)
     double glideTime = 0.0;     // seconds a note glide takes (0: the whole note)

@@ -419,6 +419,14 @@ private:
             } else if (keyword == "tremolo") {
                 instrument->tremoloRate = settings.number("rate", 5.0);
                 instrument->tremoloDepth = settings.number("depth", 0.3);
+            } else if (keyword == "jitter") {
+                instrument->jitterDepth = settings.number("depth", 0.3);
+                instrument->jitterRate = settings.number("rate", 12.0);
+                instrument->shimmerDepth = settings.number("shimmer", 0.0);
+                if (instrument->jitterRate <= 0.0) fail(line, "jitter rate must be above 0");
+                if (instrument->shimmerDepth < 0.0 || instrument->shimmerDepth > 1.0) {
+                    fail(line, "shimmer is 0 to 1");
+                }
             } else if (keyword == "formant") {
                 const std::string vowels = settings.text("vowels", "a");
                 auto path = vowelPathNamed(vowels);

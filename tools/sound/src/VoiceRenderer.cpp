@@ -6,6 +6,7 @@
 #include <numbers>
 
 #include "Audio.h"
+#include "Random.h"
 
 namespace sound {
 
@@ -111,6 +112,43 @@ double tremoloAt(const InstrumentParams& instrument, double t) {
                      (0.5 + 0.5 * std::sin(2.0 * std::numbers::pi * instrument.tremoloRate * t));
 }
 
+// Smooth random wander in [-1, 1]: a random value at every 1/rate seconds, eased from one to
+// the next, the same for the same seed on every build.
+class Wander {
+public:
+    Wander(std::uint64_t seed, double rate) : seed_(seed), rate_(rate) {}
+
+    double at(double seconds) const {
+        if (rate_ <= 0.0) return 0.0;
+        const double position = seconds * rate_;
+        const double whole = std::floor(position);
+        const double fraction = position - whole;
+        const double eased = fraction * fraction * (3.0 - 2.0 * fraction);
+        const auto index = static_cast<std::uint64_t>(whole);
+        return valueAt(index) + (valueAt(index + 1) - valueAt(index)) * eased;
+    }
+
+private:
+    double valueAt(std::uint64_t index) const {
+        return Random(Random::mix(seed_, index)).bipolar();
+    }
+
+    std::uint64_t seed_;
+    double rate_;
+};
+
+double jitterAt(const InstrumentParams& instrument, const Wander& wander, double t) {
+    if (instrument.jitterDepth == 0.0) return 1.0;
+    return std::exp2(instrument.jitterDepth * wander.at(t) / 12.0);
+}
+
+double shimmerAt(const InstrumentParams& instrument, const Wander& wander, double t) {
+    if (instrument.shimmerDepth <= 0.0) return 1.0;
+    // Offset in time so that loudness and pitch do not wander in lockstep.
+    return 1.0 -
+           instrument.shimmerDepth * (0.5 + 0.5 * wander.at(t + 0.37 / instrument.jitterRate));
+}
+
 }  // namespace
 
 std::vector<float> VoiceRenderer::render(const NoteEvent& note) {
@@ -144,6 +182,7 @@ std::vector<float> VoiceRenderer::render(const NoteEvent& note) {
     const double glideSpan = instrument.glideTime > 0.0 ? instrument.glideTime : hold;
     const double glideRatio = note.glideTo > 0.0 ? note.glideTo / note.frequency : 1.0;
     const double gain = instrument.gain * note.velocity;
+    const Wander wander(Random::mix(note.seed, 0x6a09e667ULL), instrument.jitterRate);
 
     std::vector<float> out(length, 0.0f);
     std::array<double, kControlFrames> block{};
@@ -154,8 +193,10 @@ std::vector<float> VoiceRenderer::render(const NoteEvent& note) {
         filters.update(t0);
         if (!vowels.empty())
             formant.setFormants(formantsAt(vowels, t0, hold, instrument.morphTime));
-        const double pitch0 = pitchAt(instrument, glideRatio, glideSpan, hold, t0);
-        const double pitch1 = pitchAt(instrument, glideRatio, glideSpan, hold, t1);
+        const double pitch0 =
+            pitchAt(instrument, glideRatio, glideSpan, hold, t0) * jitterAt(instrument, wander, t0);
+        const double pitch1 =
+            pitchAt(instrument, glideRatio, glideSpan, hold, t1) * jitterAt(instrument, wander, t1);
         block.fill(0.0);
 
         for (OscillatorVoice& voice : voices) {
@@ -189,9 +230,10 @@ std::vector<float> VoiceRenderer::render(const NoteEvent& note) {
             }
         }
 
-        const double tremolo0 = tremoloAt(instrument, t0);
+        const double tremolo0 = tremoloAt(instrument, t0) * shimmerAt(instrument, wander, t0);
         const double tremoloStep =
-            (tremoloAt(instrument, t1) - tremolo0) / static_cast<double>(frames);
+            (tremoloAt(instrument, t1) * shimmerAt(instrument, wander, t1) - tremolo0) /
+            static_cast<double>(frames);
         for (std::size_t i = 0; i < frames; ++i) {
             double value = filters.empty() ? block[i] : filters.process(block[i]);
             if (!vowels.empty()) value = formant.process(value);

@@ -6,6 +6,7 @@
 #include "Mastering.h"
 #include "ScoreParser.h"
 #include "Sequencer.h"
+#include "VoiceRenderer.h"
 
 namespace sound {
 namespace {
@@ -75,6 +76,8 @@ TEST(ScoreParser, MistakesNameTheirFileAndLine) {
         {"instrument x\n  osc wave=sine levle=1\nend\n", "test.score:2: unknown key \"levle\""},
         {"track t instrument=beep\n  $missing\nend\n", "no pattern or groove \"missing\""},
         {"track t instrument=beep\n  C4\n", "test.score:1: track has no matching end"},
+        {"instrument x\n  osc wave=sine\n  jitter rate=0\nend\n", "test.score:3: jitter rate"},
+        {"instrument x\n  osc wave=sine\n  jitter shimmer=2\nend\n", "test.score:3: shimmer is"},
     };
     for (const auto& c : cases) {
         try {
@@ -93,6 +96,65 @@ TEST(ScoreParser, MistakesNameTheirFileAndLine) {
                 << error.what() << " does not contain " << expected;
         }
     }
+}
+
+// Lengths in samples of the sine's cycles, from one upward zero crossing to the next.
+std::vector<double> cycleLengths(const std::vector<float>& samples) {
+    std::vector<double> lengths;
+    double last = -1.0;
+    for (std::size_t i = 1; i < samples.size(); ++i) {
+        if (samples[i - 1] < 0.0f && samples[i] >= 0.0f) {
+            // Where between the two samples the wave crosses zero.
+            const double crossing =
+                static_cast<double>(i - 1) + samples[i - 1] / (samples[i - 1] - samples[i]);
+            if (last >= 0.0) lengths.push_back(crossing - last);
+            last = crossing;
+        }
+    }
+    return lengths;
+}
+
+TEST(VoiceRenderer, JitterMakesThePitchWanderTheSameWayForTheSameSeed) {
+    auto render = [](const std::string& jitter, std::uint64_t seed) {
+        const Score score =
+            parse("instrument voice\n  osc wave=sine attack=0.001 sustain=1 release=0.001\n" +
+                  jitter + "end\ntrack t instrument=voice\n  A3:1\nend\n");
+        NoteEvent note = score.tracks[0].notes.at(0);
+        note.seed = seed;
+        return VoiceRenderer::render(note);
+    };
+    auto spread = [](const std::vector<float>& samples) {
+        // Leave out the attack and release, where the envelope moves the crossings.
+        std::vector<double> lengths = cycleLengths(samples);
+        lengths = std::vector<double>(lengths.begin() + 5, lengths.end() - 5);
+        const auto [shortest, longest] = std::minmax_element(lengths.begin(), lengths.end());
+        return *longest / *shortest;
+    };
+
+    const std::vector<float> steady = render("", 1);
+    EXPECT_LT(spread(steady), 1.002);  // a held note without jitter keeps its pitch
+
+    const std::vector<float> wandering = render("  jitter depth=0.5 rate=12 shimmer=0.3\n", 1);
+    // Half a semitone either way is up to 2.9 % in cycle length; a wander reaches a good part.
+    EXPECT_GT(spread(wandering), 1.01);
+    EXPECT_LT(spread(wandering), std::exp2(1.0 / 12.0) + 0.005);
+    EXPECT_EQ(wandering, render("  jitter depth=0.5 rate=12 shimmer=0.3\n", 1));
+    EXPECT_NE(wandering, render("  jitter depth=0.5 rate=12 shimmer=0.3\n", 2));
+
+    // Shimmer moves the loudness: the peaks of the held part are no longer all alike.
+    auto peakSpread = [](const std::vector<float>& samples) {
+        float low = 1e9f, high = 0.0f;
+        for (std::size_t start = 4410; start + 441 < samples.size() - 4410; start += 441) {
+            float peak = 0.0f;
+            for (std::size_t i = start; i < start + 441; ++i)
+                peak = std::max(peak, std::fabs(samples[i]));
+            low = std::min(low, peak);
+            high = std::max(high, peak);
+        }
+        return high / low;
+    };
+    EXPECT_LT(peakSpread(steady), 1.01);
+    EXPECT_GT(peakSpread(wandering), 1.1);
 }
 
 double largestStep(const std::vector<float>& samples) {
