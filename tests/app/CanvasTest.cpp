@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <vector>
 
 #include "platform/render/Letterbox.h"
 #include "platform/render/OffscreenCanvas.h"
@@ -64,6 +65,52 @@ TEST_F(CanvasTest, StretchesImagesAndFadesThemByOpacity) {
     Pixel half = at(5, 65);
     EXPECT_NEAR(half[0], 128, 2);
     EXPECT_EQ(half[0], half[2]);
+}
+
+// A mostly transparent picture whose hidden pixels carry a colour of their own: only the
+// red patch, its half-transparent corner and nothing of the green may reach the canvas, at
+// the patch's own place, whether the picture is drawn as it is or mirrored.
+TEST_F(CanvasTest, MostlyTransparentPicturesShowOnlyTheirVisiblePixelsInPlace) {
+    constexpr int kWidth = 40, kHeight = 30;
+    std::vector<uint8_t> rgba(kWidth * kHeight * 4);
+    for (size_t i = 0; i < rgba.size(); i += 4)
+        rgba[i + 1] = 255;  // green, alpha 0
+    auto set = [&](int x, int y, uint8_t alpha) {
+        uint8_t* p = &rgba[(static_cast<size_t>(y) * kWidth + static_cast<size_t>(x)) * 4];
+        p[0] = 255, p[1] = 0, p[2] = 0, p[3] = alpha;
+    };
+    for (int y = 20; y < 23; ++y)
+        for (int x = 30; x < 34; ++x)
+            set(x, y, 255);
+    set(33, 22, 128);
+    auto picture = Image::fromPixels(kWidth, kHeight, rgba);
+    canvas().drawImage(picture, {kWidth, kHeight}, AffineTransform::makeTranslation(10, 10),
+                       {1, 1, 1, 1});
+    // Mirrored about its own vertical axis, 50 pixels further down.
+    canvas().drawImage(
+        picture, {kWidth, kHeight},
+        AffineTransform::makeScale(-1, 1).concat(AffineTransform::makeTranslation(10 + kWidth, 45)),
+        {1, 1, 1, 1});
+    auto pixels = surface_->readPixels();
+    for (int y = 0; y < 80; ++y) {
+        for (int x = 0; x < 100; ++x) {
+            const bool plain = x >= 40 && x < 44 && y >= 30 && y < 33;
+            const bool mirrored = x >= 16 && x < 20 && y >= 65 && y < 68;
+            const bool halfPlain = x == 43 && y == 32, halfMirrored = x == 16 && y == 67;
+            const uint8_t* p = &pixels[(static_cast<size_t>(y) * 100 + x) * 4];
+            const Pixel seen{p[0], p[1], p[2], p[3]};
+            if (halfPlain || halfMirrored) {
+                EXPECT_NEAR(seen[0], 128, 2) << x << "," << y;
+                EXPECT_EQ(seen[1], 0) << x << "," << y;
+            } else {
+                EXPECT_EQ(seen, plain || mirrored ? kRed : kBlack) << x << "," << y;
+            }
+        }
+    }
+
+    auto invisible = Image::fromPixels(2, 2, std::vector<uint8_t>(16, 0));
+    canvas().drawImage(invisible, {100, 80}, {}, {1, 1, 1, 1});
+    EXPECT_EQ(surface_->readPixels(), pixels);
 }
 
 TEST_F(CanvasTest, ImageModulationDarkensColours) {

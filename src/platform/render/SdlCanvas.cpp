@@ -14,6 +14,11 @@ constexpr const char* kBoldFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSa
 // Frames a texture may go unused before it is released (it is rebuilt when needed again).
 constexpr uint64_t kImageTextureFrames = 600;
 constexpr uint64_t kTextTextureFrames = 120;
+// Transparent pixels kept around the visible part of a picture: smooth scaling mixes each
+// pixel with its neighbours, so the edge of the drawn part must be transparent too.
+constexpr int kVisibleMargin = 2;
+// How far from a whole number a placement may be and still count as whole pixels.
+constexpr float kPixelTolerance = 1e-4f;
 
 Uint8 toByte(float channel) {
     return static_cast<Uint8>(std::lround(std::clamp(channel, 0.0f, 1.0f) * 255.0f));
@@ -31,9 +36,44 @@ float areaScale(const AffineTransform& t) {
     return std::sqrt(std::fabs(t.a * t.d - t.b * t.c));
 }
 
+bool isWhole(float value) {
+    return std::fabs(value - std::round(value)) < kPixelTolerance;
+}
+
+// The smallest rectangle holding every pixel with alpha above zero, grown by the margin and
+// kept inside the picture; empty when no pixel shows.
+SDL_Rect visibleArea(const Image& image) {
+    const int width = image.width(), height = image.height();
+    const uint8_t* pixels = image.pixels().data();
+    int left = width, right = -1, top = height, bottom = -1;
+    for (int y = 0; y < height; ++y) {
+        const uint8_t* row = pixels + static_cast<size_t>(y) * static_cast<size_t>(width) * 4;
+        int first = 0;
+        while (first < width && row[first * 4 + 3] == 0)
+            ++first;
+        if (first == width) continue;
+        int last = width - 1;
+        while (row[last * 4 + 3] == 0)
+            --last;
+        left = std::min(left, first);
+        right = std::max(right, last);
+        top = std::min(top, y);
+        bottom = y;
+    }
+    if (right < 0) return {0, 0, 0, 0};
+    left = std::max(0, left - kVisibleMargin);
+    top = std::max(0, top - kVisibleMargin);
+    right = std::min(width - 1, right + kVisibleMargin);
+    bottom = std::min(height - 1, bottom + kVisibleMargin);
+    return {left, top, right - left + 1, bottom - top + 1};
+}
+
 }  // namespace
 
 SdlCanvas::SdlCanvas(SDL_Renderer* renderer) : renderer_(renderer) {
+    SDL_RendererInfo info;
+    accelerated_ =
+        SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_ACCELERATED);
     if (TTF_Init() != 0) Log::format("Text rendering unavailable: %s", TTF_GetError());
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
@@ -111,12 +151,41 @@ void SdlCanvas::drawImage(const std::shared_ptr<const Image>& image, Size size,
                           const AffineTransform& toPixels, Color modulation) {
     if (!image || clipIsEmpty_ || modulation.a <= 0 || size.width <= 0 || size.height <= 0) return;
     const ImageTexture* entry = textureFor(image);
-    if (!entry) return;
+    if (!entry || entry->visible.w == 0) return;  // a wholly transparent picture leaves no mark
     SDL_Color tint = modulationOf(modulation, 1);
     // Opaque pictures drawn at full alpha need no blending, which is much faster in software.
     SDL_SetTextureBlendMode(
         entry->texture, entry->opaque && tint.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    drawTexture(entry->texture, size, toPixels, tint, {});
+    if (!mayCropTo(*entry, size, toPixels)) {
+        drawTexture(entry->texture, size, toPixels, tint, {});
+        return;
+    }
+    // Only the visible part, placed where it lies in the whole picture: the transparent rest
+    // would blend to the pixels already there, at the cost of rasterising all of it.
+    const SDL_Rect& part = entry->visible;
+    const float width = static_cast<float>(image->width());
+    const float height = static_cast<float>(image->height());
+    SourceArea area{part.x / width, part.y / height, (part.x + part.w) / width,
+                    (part.y + part.h) / height};
+    AffineTransform placed =
+        AffineTransform::makeTranslation(area.u0 * size.width, area.v0 * size.height)
+            .concat(toPixels);
+    drawTexture(entry->texture,
+                {(area.u1 - area.u0) * size.width, (area.v1 - area.v0) * size.height}, placed, tint,
+                area);
+}
+
+bool SdlCanvas::mayCropTo(const ImageTexture& entry, Size size,
+                          const AffineTransform& toPixels) const {
+    int width = 0, height = 0;
+    SDL_QueryTexture(entry.texture, nullptr, nullptr, &width, &height);
+    if (entry.visible.w == width && entry.visible.h == height) return false;  // nothing to gain
+    if (accelerated_) return true;
+    // In software, only where every picture pixel lands on one whole output pixel.
+    return isAxisAligned(toPixels) &&
+           std::fabs(std::fabs(toPixels.a * size.width) - width) < kPixelTolerance * width &&
+           std::fabs(std::fabs(toPixels.d * size.height) - height) < kPixelTolerance * height &&
+           isWhole(toPixels.tx) && isWhole(toPixels.ty);
 }
 
 void SdlCanvas::drawText(const std::string& text, const TextStyle& style, Size size,
@@ -188,7 +257,9 @@ const SdlCanvas::ImageTexture* SdlCanvas::textureFor(const std::shared_ptr<const
     bool opaque = true;
     for (size_t i = 3; i < pixels.size() && opaque; i += 4)
         opaque = pixels[i] == 255;
-    return &(imageTextures_[image->id()] = ImageTexture{texture, image, frame_, opaque});
+    return &(imageTextures_[image->id()] = ImageTexture{
+                 texture, image, frame_, opaque,
+                 opaque ? SDL_Rect{0, 0, image->width(), image->height()} : visibleArea(*image)});
 }
 
 const SdlCanvas::TextTexture* SdlCanvas::textTextureFor(const std::string& text, int pixelSize,

@@ -43,6 +43,9 @@ private:
         std::weak_ptr<const Image> image;
         uint64_t lastFrame = 0;
         bool opaque = false;  // every pixel has full alpha
+        // The pixels that can show (alpha above zero) with a margin that keeps smooth
+        // scaling at its edges unchanged; empty when the whole picture is transparent.
+        SDL_Rect visible{0, 0, 0, 0};
     };
     struct TextTexture {
         SDL_Texture* texture = nullptr;
@@ -59,10 +62,16 @@ private:
     const ImageTexture* textureFor(const std::shared_ptr<const Image>& image);
     const TextTexture* textTextureFor(const std::string& text, int pixelSize, bool bold);
     TTF_Font* fontFor(int pixelSize, bool bold);
+    // Whether drawing only the visible part of `entry` gives exactly the pixels of drawing
+    // all of it at this placement.
+    bool mayCropTo(const ImageTexture& entry, Size size, const AffineTransform& toPixels) const;
     void drawTexture(SDL_Texture* texture, Size size, const AffineTransform& toPixels,
                      SDL_Color modulation, const SourceArea& area);
 
     SDL_Renderer* renderer_;
+    // A GPU renderer samples a sub-rectangle exactly as the whole texture at the same
+    // place; the software one rounds each rectangle's corners on its own.
+    bool accelerated_ = false;
     std::unordered_map<uint64_t, ImageTexture> imageTextures_;
     std::map<TextKey, TextTexture> textTextures_;
     std::map<std::pair<int, bool>, TTF_Font*> fonts_;
