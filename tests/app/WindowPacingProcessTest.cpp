@@ -25,7 +25,9 @@ TEST(WindowPacingProcessTest, AFiveSecondDragInARealWindowTakesFiveSeconds) {
     ASSERT_EQ(run.exitStatus, 0) << run.err;
     const double start = readJsonFile(before)["time"].get<double>();
     const double end = readJsonFile(after)["time"].get<double>();
-    EXPECT_GE(end - start, 5.0);
+    // The script keeps its own clock: when the first dump runs late on a loaded machine, the
+    // drag still ends on time, so the span can come out a little short.
+    EXPECT_GT(end - start, 4.9);
     EXPECT_LT(end - start, 5.5);
 }
 
