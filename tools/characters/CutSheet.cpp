@@ -49,6 +49,9 @@ CutSheet CutSheet::load(const std::filesystem::path& path) {
             sheet.fixedCoordinates.size() != sheet.piecePaths.size())
             throw std::runtime_error(path.string() + ": one origin and one row per piece");
     }
+    sheet.overlap = data.value("overlap", 0);
+    if (sheet.overlap < 0 || sheet.overlap > 8)
+        throw std::runtime_error(path.string() + ": overlap is 0 to 8 pixels");
     sheet.scene = data.at("scene").get<std::string>();
     return sheet;
 }

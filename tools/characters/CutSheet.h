@@ -24,9 +24,12 @@ struct FixedPieceCoordinates {
 //   a pixel belongs to the first path that covers it;
 // - "origins" (optional): the pixel corner each piece's picture must start at, when the
 //   board's coordinates are fixed by hand ("coordinates", same order);
+// - "overlap" (optional, pixels): how far of two neighbouring pieces the larger reaches under
+//   the smaller, so that placed pieces drawn scaled meet without a seam;
 // - "scene": the background theme.
 struct CutSheet {
     std::vector<std::string> piecePaths;
+    int overlap = 0;
     std::vector<PixelOrigin> fixedOrigins;
     std::vector<FixedPieceCoordinates> fixedCoordinates;
     std::string scene;

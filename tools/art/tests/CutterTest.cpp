@@ -82,6 +82,76 @@ TEST(Cutter, GapsAndOverlapsBetweenPathsStillGiveEveryPixelToOnePiece) {
     EXPECT_TRUE(rebuild(pieces, 300, 200) == picture);
 }
 
+// Parts of the piece's visible pixels that touch each other (8-connected).
+int shapesOf(const Raster& image) {
+    std::vector<bool> seen(static_cast<std::size_t>(image.width()) * image.height());
+    int shapes = 0;
+    for (int y0 = 0; y0 < image.height(); ++y0) {
+        for (int x0 = 0; x0 < image.width(); ++x0) {
+            if (image.alpha(x0, y0) == 0 || seen[static_cast<std::size_t>(y0) * image.width() + x0])
+                continue;
+            ++shapes;
+            std::vector<std::pair<int, int>> stack{{x0, y0}};
+            seen[static_cast<std::size_t>(y0) * image.width() + x0] = true;
+            while (!stack.empty()) {
+                const auto [x, y] = stack.back();
+                stack.pop_back();
+                for (int dy = -1; dy <= 1; ++dy) {
+                    for (int dx = -1; dx <= 1; ++dx) {
+                        const int nx = x + dx, ny = y + dy;
+                        if (nx < 0 || ny < 0 || nx >= image.width() || ny >= image.height() ||
+                            image.alpha(nx, ny) == 0)
+                            continue;
+                        const std::size_t n = static_cast<std::size_t>(ny) * image.width() + nx;
+                        if (seen[n]) continue;
+                        seen[n] = true;
+                        stack.push_back({nx, ny});
+                    }
+                }
+            }
+        }
+    }
+    return shapes;
+}
+
+TEST(Cutter, APartCutOffFromItsPieceJoinsTheNeighbourItTouches) {
+    const Raster picture = samplePicture();
+    // The first path also takes a speck of the outline at the far right, away from the rest
+    // of its piece.
+    const std::vector<std::string> paths = {
+        "M 0 0 L 150 0 L 150 200 L 0 200 Z M 287 90 L 300 90 L 300 110 L 287 110 Z",
+        "M 150 0 L 300 0 L 300 200 L 150 200 Z"};
+    const auto pieces = artkit::cutPicture(picture, paths);
+    ASSERT_EQ(pieces.size(), 2u);
+    EXPECT_EQ(shapesOf(pieces[0].image), 1);
+    EXPECT_EQ(shapesOf(pieces[1].image), 1);
+    EXPECT_LE(pieces[0].x + pieces[0].image.width(), 151);
+    EXPECT_TRUE(rebuild(pieces, 300, 200) == picture);
+}
+
+TEST(Cutter, OverlappingPiecesReachUnderTheirNeighboursAndStillRebuildThePicture) {
+    // Opaque inside its outline: pieces reach only under fully opaque pixels.
+    const Raster picture = artkit::renderSvg(
+        "<svg xmlns='http://www.w3.org/2000/svg' width='300' height='200' viewBox='0 0 300 200'>"
+        "<rect x='20' y='20' width='260' height='160' rx='30' fill='#4a8' stroke='#321' "
+        "stroke-width='7'/></svg>",
+        300, 200);
+    // The right piece is the larger.
+    const std::vector<std::string> paths = {"M 0 0 L 120 0 L 120 200 L 0 200 Z",
+                                            "M 120 0 L 300 0 L 300 200 L 120 200 Z"};
+    const auto plain = artkit::cutPicture(picture, paths);
+    const auto grown = artkit::cutPicture(picture, paths, "", 3);
+    ASSERT_EQ(grown.size(), 2u);
+    // It reaches three pixels across the cut at x = 120, through opaque pixels only; the
+    // smaller one keeps its shape.
+    EXPECT_EQ(grown[1].x, plain[1].x - 3);
+    EXPECT_EQ(grown[1].image.alpha(117 - grown[1].x, 100 - grown[1].y), 255);
+    EXPECT_EQ(grown[1].image.alpha(117 - grown[1].x, 16 - grown[1].y),
+              0);  // the outline's soft edge
+    EXPECT_TRUE(grown[0].image == plain[0].image);
+    EXPECT_TRUE(rebuild(grown, 300, 200) == picture);
+}
+
 TEST(Cutter, APathOverNothingVisibleIsAnError) {
     const Raster picture = samplePicture();
     // The corner at the bottom right is transparent in the sample picture.

@@ -19,10 +19,14 @@ struct Piece {
 // coordinates by the SVG transform `transform`, for example "scale(2)"). Every visible pixel of the
 // picture goes to exactly one piece: to the first path that covers its centre, or, where the paths
 // leave a gap or the picture reaches past them, to the piece nearest to it. Laying every piece at
-// its origin therefore rebuilds the picture exactly. Throws std::runtime_error when a path gets no
-// visible pixel.
+// its origin therefore rebuilds the picture exactly. Antialiased edge pixels go with the nearest
+// opaque pixel and a part of a piece cut off from the rest joins the neighbour it touches most,
+// so that every piece is one clean shape. With `overlap` > 0, of two neighbours the larger also
+// takes the smaller's fully opaque pixels within that many pixels of it (the two then share
+// those pixels, and still rebuild the picture exactly), so that pieces drawn scaled meet
+// without a seam. Throws std::runtime_error when a path gets no visible pixel.
 std::vector<Piece> cutPicture(const Raster& picture, const std::vector<std::string>& paths,
-                              const std::string& transform = "");
+                              const std::string& transform = "", int overlap = 0);
 
 // Closed cut paths of a jigsaw grid over a width x height picture: `columns` x `rows` cells,
 // row by row from the top left, each inner edge with one round tab whose side is chosen by
