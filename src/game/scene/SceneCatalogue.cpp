@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <initializer_list>
+#include <optional>
 
 namespace jigsy::scene {
 
@@ -63,7 +64,7 @@ const std::vector<SceneSource>& sources() {
           {"eat_big1.mp3", 180, 150, {800, 540}},
           {"puzzle6_chipmunk.mp3", 150, 170, {860, 270}}}},
         {7, "aircraft", "red", {1.17}, {1.17}, {1.28}, 1,
-         {{"puzzle7_helicopter.mp3", 190, 130, {500, 200}},
+         {{"puzzle7_helicopter.mp3", 190, 130, {530, 200}},
           {"puzzle7_zeppelin.mp3", 230, 110, {760, 172}},
           {"puzzle7_airballoon.mp3", 140, 190, {940, 300}},
           {"puzzle7_airplane.mp3", 210, 120, {520, 420}},
@@ -188,22 +189,121 @@ double screenHeight(Screen screen) {
     return screen == Screen::Tablet ? 768 : 320;
 }
 
-// The free column at the left: one column for three pieces, two side by side (pieces
-// alternating between them, top to bottom) for more.
-ScenePoint looseOrigin(Screen screen, std::size_t index, std::size_t count, double width,
-                       double height) {
-    struct Column {
-        double single, left, right;
+// Points kept free between a loose piece's frame and the screen's edge, and between two
+// loose pieces.
+constexpr double kEdgeGap = 6;
+constexpr double kPieceGap = 4;
+
+// A loose piece being laid out: its frame in points, and whether its origin is fixed.
+struct LooseFrame {
+    std::size_t index;
+    double width, height;
+    bool fixed;
+    ScenePoint origin;
+};
+
+// Lays the pieces of one column, between `left` and `left + width`, from top to bottom into
+// the free stretches of the screen's height that the pieces already laid across that column
+// leave, each stretch's slack shared out evenly.
+void stackColumn(const std::vector<LooseFrame*>& column, std::vector<const LooseFrame*> laid,
+                 double left, double width, Screen screen) {
+    struct Stretch {
+        double top, bottom;
+        std::vector<LooseFrame*> pieces{};
+        double used = 0;
+        double room() const { return bottom - top - used; }
     };
-    const Column column = screen == Screen::Phone        ? Column{62, 44, 98}
-                          : screen == Screen::Phone4Inch ? Column{68, 48, 106}
-                                                         : Column{130, 100, 228};
-    const double cx = count <= 3 ? column.single : (index % 2 == 0 ? column.left : column.right);
-    const double cy =
-        screenHeight(screen) * (static_cast<double>(index) + 0.5) / static_cast<double>(count);
+    std::erase_if(laid, [&](const LooseFrame* f) {
+        return f->origin.x >= left + width || f->origin.x + f->width <= left;
+    });
+    std::sort(laid.begin(), laid.end(),
+              [](const LooseFrame* a, const LooseFrame* b) { return a->origin.y < b->origin.y; });
+    std::vector<Stretch> stretches;
+    double top = kEdgeGap;
+    for (const LooseFrame* f : laid) {
+        stretches.push_back({top, f->origin.y - kPieceGap});
+        top = f->origin.y + f->height + kPieceGap;
+    }
+    stretches.push_back({top, screenHeight(screen) - kEdgeGap});
+    for (LooseFrame* piece : column) {
+        auto chosen = std::find_if(stretches.begin(), stretches.end(), [&](const Stretch& s) {
+            return piece->height + kPieceGap * static_cast<double>(s.pieces.size()) <= s.room();
+        });
+        if (chosen == stretches.end())
+            chosen = std::max_element(stretches.begin(), stretches.end(),
+                                      [](auto& a, auto& b) { return a.room() < b.room(); });
+        chosen->pieces.push_back(piece);
+        chosen->used += piece->height;
+    }
+    for (const Stretch& s : stretches) {
+        const double gap = s.room() / static_cast<double>(s.pieces.size() + 1);
+        double y = s.top + gap;
+        for (LooseFrame* piece : s.pieces) {
+            piece->origin = {left + (width - piece->width) / 2, y};
+            y += piece->height + gap;
+        }
+    }
+}
+
+double widest(const std::vector<LooseFrame*>& column) {
+    double width = 0;
+    for (const LooseFrame* f : column)
+        width = std::max(width, f->width);
+    return width;
+}
+
+// Whether a column of these pieces, with the fixed ones, fits the screen's height.
+bool fitsHeight(const std::vector<LooseFrame*>& column, const std::vector<const LooseFrame*>& fixed,
+                Screen screen) {
+    double used = -kPieceGap;
+    for (const LooseFrame* f : column)
+        used += f->height + kPieceGap;
+    for (const LooseFrame* f : fixed)
+        used += f->height + kPieceGap;
+    return used <= screenHeight(screen) - 2 * kEdgeGap;
+}
+
+// The free column at the left of the scene, as narrow as the pieces allow so that it keeps
+// clear of the holes: one column if they fit its height, else an outer and an inner column
+// side by side (the inner one starting no further right than the screen's start range lets
+// it). Of every way to share the pieces out between the two, the one whose inner column ends
+// furthest left. Pieces whose origin is fixed stay where they are and the others keep clear
+// of them.
+void layOutLoosePieces(std::vector<LooseFrame>& frames, Screen screen) {
+    std::vector<const LooseFrame*> laid;
+    std::vector<LooseFrame*> free;
+    for (LooseFrame& f : frames) {
+        if (f.fixed)
+            laid.push_back(&f);
+        else
+            free.push_back(&f);
+    }
+    if (free.empty()) return;
     const OriginRange range = startRange(screen);
-    return {clampTo(cx - width / 2, range.minX, range.maxX),
-            clampTo(cy - height / 2, range.minY, range.maxY)};
+    struct Split {
+        std::vector<LooseFrame*> outer, inner;
+        double innerLeft = 0, right = 0;
+    };
+    std::optional<Split> best;
+    const unsigned ways = 1u << free.size();
+    for (unsigned mask = 1; mask < ways; ++mask) {
+        Split split;
+        for (std::size_t i = 0; i < free.size(); ++i)
+            ((mask >> i) & 1u ? split.outer : split.inner).push_back(free[i]);
+        const double outerRight = kEdgeGap + widest(split.outer);
+        split.innerLeft = outerRight + kPieceGap;
+        split.right = split.inner.empty() ? outerRight : split.innerLeft + widest(split.inner);
+        if (split.innerLeft > range.maxX && !split.inner.empty()) continue;
+        if (!fitsHeight(split.outer, laid, screen) || !fitsHeight(split.inner, laid, screen))
+            continue;
+        if (!best || split.right < best->right) best = std::move(split);
+    }
+    if (!best) best = Split{free, {}, 0, 0};  // overfull: the art check names the overlaps
+    stackColumn(best->outer, laid, kEdgeGap, widest(best->outer), screen);
+    stackColumn(best->inner, laid, best->innerLeft, widest(best->inner), screen);
+    for (LooseFrame* f : free)
+        f->origin = {clampTo(f->origin.x, range.minX, range.maxX),
+                     clampTo(f->origin.y, range.minY, range.maxY)};
 }
 
 ScenePoint holeOrigin(Screen screen, ScenePoint centre, double width, double height) {
@@ -212,6 +312,14 @@ ScenePoint holeOrigin(Screen screen, ScenePoint centre, double width, double hei
     const OriginRange range = holeRange(screen);
     return {clampTo((centre.x - window.x) / k - width / 2, range.minX, range.maxX),
             clampTo((centre.y - window.y) / k - height / 2, range.minY, range.maxY)};
+}
+
+const FixedOrigin* fixedOrigin(int scene, int pieceId, Screen screen, bool hole) {
+    for (const FixedOrigin& fixed : fixedOrigins())
+        if (fixed.scene == scene && fixed.pieceId == pieceId && fixed.screen == screen &&
+            fixed.hole == hole)
+            return &fixed;
+    return nullptr;
 }
 
 std::vector<Scene> buildScenes() {
@@ -245,21 +353,29 @@ std::vector<Scene> buildScenes() {
             // The space scene's planet is drawn a little larger on the phones.
             if (source.number == 2 && i == 1) piece.holeSizeFactor = {0.96, 0.94, 1};
             for (Screen screen : kScreens) {
-                const double scale = screen == Screen::Tablet ? 1.0 : 2.0;
-                const double a = piece.looseDivisor[screen] * scale;
-                const double s = piece.holeSizeFactor[screen] * scale;
-                at(piece.start, screen) =
-                    looseOrigin(screen, i, count, piece.looseWidth() / a, piece.looseHeight() / a);
-                at(piece.hole, screen) = holeOrigin(screen, p.centre, p.width / s, p.height / s);
+                const double s = piece.holeSizeFactor[screen] * canvasPixelsPerPoint(screen);
+                const FixedOrigin* fixed =
+                    fixedOrigin(source.number, static_cast<int>(i + 1), screen, true);
+                at(piece.hole, screen) =
+                    fixed ? fixed->origin : holeOrigin(screen, p.centre, p.width / s, p.height / s);
             }
             scene.pieces.push_back(piece);
         }
+        for (Screen screen : kScreens) {
+            std::vector<LooseFrame> frames;
+            for (std::size_t i = 0; i < count; ++i) {
+                const ScenePiece& piece = scene.pieces[i];
+                const double a = piece.looseDivisor[screen] * canvasPixelsPerPoint(screen);
+                const FixedOrigin* fixed =
+                    fixedOrigin(source.number, static_cast<int>(i + 1), screen, false);
+                frames.push_back({i, piece.looseWidth() / a, piece.looseHeight() / a,
+                                  fixed != nullptr, fixed ? fixed->origin : ScenePoint{}});
+            }
+            layOutLoosePieces(frames, screen);
+            for (const LooseFrame& f : frames)
+                at(scene.pieces[f.index].start, screen) = f.origin;
+        }
         list.push_back(std::move(scene));
-    }
-    for (const FixedOrigin& fixed : fixedOrigins()) {
-        ScenePiece& piece = list.at(static_cast<std::size_t>(fixed.scene - 1))
-                                .pieces.at(static_cast<std::size_t>(fixed.pieceId - 1));
-        at(fixed.hole ? piece.hole : piece.start, fixed.screen) = fixed.origin;
     }
     return list;
 }
