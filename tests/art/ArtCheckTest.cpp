@@ -377,6 +377,82 @@ INSTANTIATE_TEST_SUITE_P(Boards, ArtCheck,
                                     (info.param.type == 1 ? "_characters" : "_scenes");
                          });
 
+// The finished character and the big back button beside it: once the finale has ended, no
+// part of the character comes within two points of the button, on any screen.
+struct FinishedBoard {
+    Shown character;
+    Shown bigBackButton;
+};
+
+void collectFinished(const json& view, FinishedBoard& board) {
+    if (view.value("alpha", 1.0) <= 0 || view.value("hidden", false)) return;
+    const auto image = view.find("image");
+    const bool named = image != view.end() && image->is_string();
+    if (view["class"] == "SpriteImageView" && view.value("tag", 0) == 1 && named)
+        board.character = {image->get<std::string>(), rectOf(view["frame"])};
+    for (const json& sub : view.value("subviews", json::array())) {
+        const auto face = sub.find("image");
+        if (view["class"] == "Button" && face != sub.end() && face->is_string() &&
+            face->get<std::string>().rfind("back_button_big", 0) == 0)
+            board.bigBackButton = {face->get<std::string>(), rectOf(view["frame"])};
+        collectFinished(sub, board);
+    }
+}
+
+std::string readText(const std::string& path) {
+    std::ifstream in(path);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Points squared of the character within `gap` points of the button's opaque pixels.
+double areaNear(const Shown& character, const Shown& button, double gap) {
+    double area = 0;
+    for (double y = button.frame.y - gap + 0.25; y < button.frame.y + button.frame.h + gap;
+         y += 0.5)
+        for (double x = button.frame.x - gap + 0.25; x < button.frame.x + button.frame.w + gap;
+             x += 0.5) {
+            if (!character.covers(x, y)) continue;
+            bool near = false;
+            for (double dy = -gap; dy <= gap && !near; dy += gap)
+                for (double dx = -gap; dx <= gap && !near; dx += gap)
+                    near = button.covers(x + dx, y + dy);
+            if (near) area += 0.25;
+        }
+    return area;
+}
+
+class FinishedCharacter : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(FinishedCharacter, StandsClearOfTheBigBackButton) {
+    const std::string device = GetParam();
+    for (int number = 1; number <= 15; ++number) {
+        test_support::ScratchFolder folder;
+        const std::string dump = folder.file("finished.json");
+        const std::string solve =
+            readText(std::string(JIGSY_RESOURCE_DIR) + "/../character_scripts/" + device +
+                     "/puzzle" + std::to_string(number) + ".script");
+        ASSERT_FALSE(solve.empty()) << device << " puzzle " << number << " has no solve script";
+        // Long enough for every finale to end and the button to fade in.
+        const auto run = test_support::runHeadless(
+            folder, solve + "\nwait 12\ndump " + dump + "\nquit\n",
+            {"--device", device, "--open-puzzle", "1:" + std::to_string(number)});
+        ASSERT_EQ(run.process.exitStatus, 0) << run.process.err;
+        FinishedBoard board;
+        collectFinished(test_support::readJsonFile(dump)["root"], board);
+        ASSERT_FALSE(board.bigBackButton.image.empty())
+            << device << " puzzle " << number << ": no big back button shows";
+        ASSERT_FALSE(board.character.image.empty()) << device << " puzzle " << number;
+        EXPECT_EQ(areaNear(board.character, board.bigBackButton, 2.0), 0.0)
+            << device << " puzzle " << number << ": " << board.character.image
+            << " touches the big back button";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, FinishedCharacter,
+                         ::testing::Values("iphone", "iphone5", "ipad"));
+
 // The measures themselves, on small shapes whose answers are known.
 TEST(MaskGeometry, MeasuresDiscsStripsAndPieces) {
     Mask square{40, 40, std::vector<bool>(1600, true)};
