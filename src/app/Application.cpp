@@ -144,7 +144,10 @@ int run(const Options& options, const std::optional<Script>& script,
         return finish(runner.run(*script), runner);
     }
     std::string error;
-    auto session = WindowSession::open(*window, options.fullscreen, error);
+    WindowSession::Settings windowSettings;
+    windowSettings.fullscreen = options.fullscreen;
+    windowSettings.softwareRenderer = options.softwareRenderer;
+    auto session = WindowSession::open(*window, windowSettings, error);
     if (!session) return fail(kExitFailure, error);
     if (!script) {
         session->runUntilClosed();

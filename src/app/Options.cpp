@@ -105,6 +105,11 @@ const std::map<std::string, ValueSetter>& valueOptions() {
              o.screen = v;
              return v == "game" || v == "demo" || v == "sprites";
          }},
+        {"--renderer",
+         [](Options& o, const std::string& v) {
+             o.softwareRenderer = v == "software";
+             return v == "software" || v == "auto";
+         }},
     };
     return options;
 }
@@ -113,7 +118,16 @@ const std::map<std::string, FlagSetter>& flagOptions() {
     static const std::map<std::string, FlagSetter> options = {
         {"--no-camera", [](Options& o) { o.camera = false; }},
         {"--headless", [](Options& o) { o.headless = true; }},
-        {"--fullscreen", [](Options& o) { o.fullscreen = true; }},
+        {"--fullscreen",
+         [](Options& o) {
+             o.fullscreen = true;
+             o.windowed = false;
+         }},
+        {"--windowed",
+         [](Options& o) {
+             o.windowed = true;
+             o.fullscreen = false;
+         }},
         {"--help", [](Options& o) { o.help = true; }},
         {"-h", [](Options& o) { o.help = true; }},
         {"--version", [](Options& o) { o.version = true; }},
@@ -177,18 +191,30 @@ std::string usageText(const std::string& programName) {
            "  --home DIR                     settings store and documents folder under DIR\n"
            "  --promo-host HOST[:PORT]       promotion server host (empty: no server)\n"
            "  --store-host HOST              host of store pages\n"
-           "  --headless                     no window, no sound output, virtual clock (runs\n"
-           "                                 the script, so it goes with --script)\n"
+           "  --headless                     no window or sound, virtual clock (goes with "
+           "--script)\n"
            "  --script FILE                  run an automation script, then exit (- = stdin)\n"
            "  --events FILE                  write the event log (JSON lines) to FILE\n"
            "  --open-puzzle TYPE:NUMBER      open that puzzle (1 character, 2 scene) at start\n"
            "  --screen game|demo|sprites     screen to show (default game)\n"
-           "  --fullscreen                   start fullscreen (F11 toggles)\n"
-           "  --help, --version\n"
+           "  --fullscreen                   start fullscreen (F11 toggles, Escape leaves)\n"
+           "  --windowed                     start in a window (default: as at the last run)\n"
+           "  --renderer auto|software       software draws without the graphics card (auto)\n"
+           "  -h, --help                     this list of options\n"
+           "  --version                      the game's version\n"
            "\n"
            "Script commands: wait S | down ID X Y | move ID X Y | up ID X Y | cancel ID |\n"
            "  tap X Y | drag X1 Y1 X2 Y2 S | screenshot FILE | dump FILE|- | quit\n"
            "Exit status: 0 success, 2 bad options or script, 1 other failure.\n";
+}
+
+std::vector<std::string> optionNames() {
+    std::vector<std::string> names;
+    for (const auto& [name, setter] : valueOptions())
+        names.push_back(name);
+    for (const auto& [name, setter] : flagOptions())
+        names.push_back(name);
+    return names;
 }
 
 }  // namespace app

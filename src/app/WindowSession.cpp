@@ -25,7 +25,8 @@ constexpr double kLongestEventWait = 0.1;
 
 }  // namespace
 
-std::unique_ptr<WindowSession> WindowSession::open(platform::Window& screen, bool fullscreen,
+std::unique_ptr<WindowSession> WindowSession::open(platform::Window& screen,
+                                                   const Settings& sessionSettings,
                                                    std::string& error) {
     // Fingers are touches of their own, not a second mouse; a click that focuses the window
     // also counts as a touch.
@@ -38,7 +39,8 @@ std::unique_ptr<WindowSession> WindowSession::open(platform::Window& screen, boo
     platform::ScreenWindow::Settings settings;
     settings.screenPoints = platform::Device::screenSize();
     settings.initialScale = platform::Device::screenScale();
-    settings.fullscreen = fullscreen;
+    settings.fullscreen = sessionSettings.fullscreen;
+    settings.softwareRenderer = sessionSettings.softwareRenderer;
     auto window = platform::ScreenWindow::open(settings, error);
     if (!window) return nullptr;
     return std::unique_ptr<WindowSession>(new WindowSession(screen, std::move(window)));

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <set>
+#include <sstream>
+
 #include "app/Options.h"
 
 namespace {
@@ -72,6 +75,42 @@ TEST(OptionsTest, HelpAndVersion) {
     EXPECT_TRUE(parseOptions({"--version"}).options.version);
 }
 
+TEST(OptionsTest, TheLastOfFullscreenAndWindowedHolds) {
+    auto windowed = parseOptions({"--fullscreen", "--windowed"}).options;
+    EXPECT_TRUE(windowed.windowed);
+    EXPECT_FALSE(windowed.fullscreen);
+    auto fullscreen = parseOptions({"--windowed", "--fullscreen"}).options;
+    EXPECT_TRUE(fullscreen.fullscreen);
+    EXPECT_FALSE(fullscreen.windowed);
+}
+
+TEST(OptionsTest, RendererIsAutomaticUnlessSoftwareIsAskedFor) {
+    EXPECT_FALSE(parseOptions({}).options.softwareRenderer);
+    EXPECT_TRUE(parseOptions({"--renderer", "software"}).options.softwareRenderer);
+    EXPECT_FALSE(parseOptions({"--renderer=software", "--renderer=auto"}).options.softwareRenderer);
+}
+
+// Every option the parser takes has a line of its own in --help: its spelling, two or more
+// spaces, then what it does, in one terminal line.
+TEST(OptionsTest, HelpDescribesEveryOptionOnOneLine) {
+    std::istringstream help(app::usageText("jigsy"));
+    std::set<std::string> described;
+    for (std::string line; std::getline(help, line);) {
+        if (line.rfind("  -", 0) != 0) continue;
+        EXPECT_LE(line.size(), 100u) << line;
+        auto gap = line.find("  ", 2);
+        ASSERT_NE(gap, std::string::npos) << "no description: " << line;
+        EXPECT_NE(line.find_first_not_of(' ', gap), std::string::npos) << line;
+        std::istringstream spelling(line.substr(2, gap - 2));
+        for (std::string word; spelling >> word;) {
+            if (!word.empty() && word.back() == ',') word.pop_back();
+            if (word.rfind("-", 0) == 0) described.insert(word);
+        }
+    }
+    for (const auto& name : app::optionNames())
+        EXPECT_TRUE(described.count(name)) << name << " is missing from --help";
+}
+
 struct BadCommandLine {
     std::vector<std::string> arguments;
     std::string named;  // what the message must mention
@@ -101,6 +140,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, OptionsErrorTest,
                                          BadCommandLine{{"--open-puzzle", "1:0"}, "--open-puzzle"},
                                          BadCommandLine{{"--open-puzzle", "1"}, "--open-puzzle"},
                                          BadCommandLine{{"--headless=yes"}, "--headless"},
+                                         BadCommandLine{{"--renderer", "gpu"}, "--renderer"},
+                                         BadCommandLine{{"--windowed=1"}, "--windowed"},
                                          BadCommandLine{{"--script", ""}, "--script"}));
 
 }  // namespace

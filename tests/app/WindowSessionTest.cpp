@@ -52,7 +52,7 @@ protected:
         screen_->addSubview(log_);
         screen_->makeKeyAndVisible();
         std::string error;
-        session_ = app::WindowSession::open(*screen_, false, error);
+        session_ = app::WindowSession::open(*screen_, {}, error);
         ASSERT_TRUE(session_) << error;
     }
     void TearDown() override { session_.reset(); }

@@ -1,3 +1,6 @@
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <limits>
 #include <nlohmann/json.hpp>
 
@@ -207,4 +210,60 @@ TEST_F(UserDefaultsTest, ValuesOfOtherKindsSurviveARewriteAndHugeCountsDoNotWrap
     EXPECT_EQ(json["box"], nlohmann::json::parse(R"({"a": null})"));
     EXPECT_TRUE(json.contains("nothing") && json["nothing"].is_null());
     EXPECT_EQ(json["replaced"], 1);
+}
+
+// The log lines of a store write run as an ordinary user: a forked child that gives up root
+// first (root may write anywhere).
+std::vector<std::string> linesOfAnUnprivilegedWrite(const std::string& storePath) {
+    int pipeEnds[2];
+    if (::pipe(pipeEnds) != 0) return {"pipe failed"};
+    pid_t child = ::fork();
+    if (child == 0) {
+        ::close(pipeEnds[0]);
+        std::string lines;
+        Log::addObserver([&](const std::string& line) { lines += line + "\n"; });
+        if (::getuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(3);
+        UserDefaults store(storePath);
+        store.setInteger(1, "nrOfTimesAppStarted");
+        bool written = store.synchronize();
+        (void)!::write(pipeEnds[1], lines.data(), lines.size());
+        ::_exit(written ? 1 : 0);
+    }
+    ::close(pipeEnds[1]);
+    std::string text;
+    char buffer[512];
+    for (ssize_t n; (n = ::read(pipeEnds[0], buffer, sizeof buffer)) > 0;)
+        text.append(buffer, static_cast<size_t>(n));
+    ::close(pipeEnds[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the write did not fail";
+    std::vector<std::string> lines;
+    for (size_t start = 0, end; (end = text.find('\n', start)) != std::string::npos;
+         start = end + 1)
+        lines.push_back(text.substr(start, end - start));
+    return lines;
+}
+
+// A settings folder that cannot be made is reported with its own cause, not as a missing
+// file: a folder the user may not write to, and a file standing where a folder should be.
+TEST_F(UserDefaultsTest, AFolderThatCannotBeMadeIsReportedWithItsCause) {
+    std::filesystem::create_directories(path("locked"));
+    std::filesystem::permissions(path("locked"), std::filesystem::perms(0555));
+    auto denied = linesOfAnUnprivilegedWrite(path("locked/jigsy/defaults.json"));
+    ASSERT_EQ(denied.size(), 1u);
+    EXPECT_NE(
+        denied[0].find("cannot create the folder " + path("locked/jigsy") + ": Permission denied"),
+        std::string::npos)
+        << denied[0];
+
+    writeText("blocker", "a file where the settings folder should be");
+    UserDefaults store(path("blocker/jigsy/defaults.json"));
+    store.setInteger(1, "nrOfTimesAppStarted");
+    EXPECT_FALSE(store.synchronize());
+    ASSERT_EQ(logLines_.size(), 1u);
+    EXPECT_NE(logLines_[0].find("cannot create the folder " + path("blocker/jigsy") +
+                                ": Not a directory"),
+              std::string::npos)
+        << logLines_[0];
 }

@@ -7,6 +7,7 @@
 
 #include "SdlCanvas.h"
 #include "platform/core/Log.h"
+#include "platform/render/RendererFallback.h"
 #include "platform/render/ViewRenderer.h"
 
 namespace platform {
@@ -70,15 +71,21 @@ std::unique_ptr<ScreenWindow> ScreenWindow::open(const Settings& settings, std::
     }
     SDL_SetWindowMinimumSize(parts->window, static_cast<int>(settings.screenPoints.width / 4),
                              static_cast<int>(settings.screenPoints.height / 4));
-    parts->renderer = SDL_CreateRenderer(parts->window, -1, SDL_RENDERER_ACCELERATED);
-    if (!parts->renderer) {
-        Log::format("No accelerated renderer (%s); drawing in software", SDL_GetError());
-        parts->renderer = SDL_CreateRenderer(parts->window, -1, SDL_RENDERER_SOFTWARE);
-    }
-    if (!parts->renderer) {
-        error = std::string("cannot draw into the window: ") + SDL_GetError();
+    auto made = RendererFallback::open(
+        settings.softwareRenderer,
+        [&](RendererKind kind, std::string& why) {
+            parts->renderer = SDL_CreateRenderer(
+                parts->window, -1,
+                kind == RendererKind::Software ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_ACCELERATED);
+            if (!parts->renderer) why = SDL_GetError();
+            return parts->renderer != nullptr;
+        },
+        error);
+    if (!made) {
+        error = "cannot draw into the window: " + error;
         return nullptr;
     }
+    // SDL_RENDER_DRIVER may have chosen a software renderer where an accelerated one was asked for.
     SDL_RendererInfo info;
     parts->accelerated =
         SDL_GetRendererInfo(parts->renderer, &info) == 0 && (info.flags & SDL_RENDERER_ACCELERATED);

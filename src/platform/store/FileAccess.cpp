@@ -61,7 +61,13 @@ bool writeBytesAtomically(const std::string& requestedPath, const uint8_t* data,
     std::filesystem::path target(path);
     std::string folder = target.has_parent_path() ? target.parent_path().string() : ".";
     std::error_code ec;
-    std::filesystem::create_directories(folder, ec);
+    // The folder's own failure (permission denied, a file in the way) is the real cause; the
+    // temporary file would only report that the folder does not exist.
+    if (!std::filesystem::create_directories(folder, ec) && ec) {
+        Log::format("Cannot write %s: cannot create the folder %s: %s", path.c_str(),
+                    folder.c_str(), ec.message().c_str());
+        return false;
+    }
 
     std::string tempPath = path + kTemporarySuffix + "XXXXXX";
     int fd = ::mkostemp(tempPath.data(), O_CLOEXEC);

@@ -33,7 +33,11 @@ struct Options {
     std::optional<PuzzleChoice> openPuzzle;
     // The screen to show: "game", "demo" or "sprites" (the sprite toolkit at work).
     std::string screen = "game";
+    // --fullscreen and --windowed: the last one given holds; neither means "as last time".
     bool fullscreen = false;
+    bool windowed = false;
+    // --renderer software: draw without the graphics card (old machines, broken drivers).
+    bool softwareRenderer = false;
     bool help = false;
     bool version = false;
 };
@@ -48,7 +52,10 @@ struct OptionsResult {
 // Reads the arguments after the program name. Accepts "--name value" and "--name=value".
 OptionsResult parseOptions(const std::vector<std::string>& arguments);
 
-// The text printed by --help.
+// The text printed by --help: one line for each option, with what it does.
 std::string usageText(const std::string& programName);
+
+// Every option name the command line accepts, aliases included.
+std::vector<std::string> optionNames();
 
 }  // namespace app

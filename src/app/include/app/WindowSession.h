@@ -27,8 +27,14 @@ namespace app {
 // Escape leaves it; closing the window ends the run.
 class WindowSession final : public TimeDriver {
 public:
+    struct Settings {
+        bool fullscreen = false;
+        // Draw without the graphics card.
+        bool softwareRenderer = false;
+    };
+
     // Null, with `error` set, when no window can be opened.
-    static std::unique_ptr<WindowSession> open(platform::Window& screen, bool fullscreen,
+    static std::unique_ptr<WindowSession> open(platform::Window& screen, const Settings& settings,
                                                std::string& error);
     ~WindowSession() override;
 

@@ -13,7 +13,8 @@ class View;
 
 // The desktop window that shows the logical screen, scaled to the window with letterbox
 // bars. Uses an accelerated renderer when there is one and the software renderer
-// otherwise (SDL_RENDER_DRIVER=software forces it). Resizable; fullscreen on request.
+// otherwise or on request (SDL_RENDER_DRIVER=software forces it too). Resizable; fullscreen on
+// request.
 class ScreenWindow {
 public:
     struct Settings {
@@ -23,6 +24,8 @@ public:
         // the display is smaller.
         float initialScale = 1;
         bool fullscreen = false;
+        // Draw without the graphics card even when it could.
+        bool softwareRenderer = false;
     };
 
     // Null, with `error` set, when no window can be made (no display).
