@@ -1,77 +1,16 @@
 #include "game/promotion/PromotionLoader.h"
 
 #include <atomic>
-#include <stdexcept>
 
 #include "game/promotion/PromoGlobals.h"
+#include "game/promotion/PromotionDocument.h"
 #include "platform/core/Log.h"
 #include "platform/net/HttpRequest.h"
-#include "platform/net/JsonValue.h"
 
 namespace jigsy {
 namespace {
 
 std::atomic<double> requestTimeout{PromotionLoader::kRequestTimeout};
-
-// A value of a kind the document must not hold there; the exchange then ends unwritten.
-class UnexpectedValue : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
-
-using platform::JsonValue;
-
-bool isScalar(const JsonValue& value) {
-    return !value.isArray() && !value.isObject();
-}
-
-// An integer as the platform reads one: numbers and numeric strings alike.
-int32_t readInteger(const JsonValue& value, const char* key) {
-    if (!isScalar(value)) throw UnexpectedValue(std::string("not a number: ") + key);
-    return value.intValue();
-}
-
-bool readBool(const JsonValue& value, const char* key) {
-    if (!isScalar(value)) throw UnexpectedValue(std::string("not a boolean: ") + key);
-    return value.boolValue();
-}
-
-// A string, or absent when the key is missing or null.
-std::optional<std::string> readString(const JsonValue& object, const char* key) {
-    const JsonValue& value = object[key];
-    if (value.isNull()) return std::nullopt;
-    if (!value.isString()) throw UnexpectedValue(std::string("not a string: ") + key);
-    return value.stringValue();
-}
-
-std::optional<AppIdList> readIds(const JsonValue& document, const char* key) {
-    const JsonValue& value = document[key];
-    if (value.isNull()) return std::nullopt;
-    if (!value.isArray()) throw UnexpectedValue(std::string("not a list: ") + key);
-    AppIdList ids;
-    for (const JsonValue& id : value.elements())
-        ids.push_back(readInteger(id, key));
-    return ids;
-}
-
-AppInfoDictionary readApps(const JsonValue& document) {
-    AppInfoDictionary apps;
-    const JsonValue& list = document["appsPopupList"];
-    if (list.isNull()) return apps;
-    if (!list.isArray()) throw UnexpectedValue("not a list: appsPopupList");
-    for (const JsonValue& entry : list.elements()) {
-        if (!entry.isObject()) throw UnexpectedValue("not an object in appsPopupList");
-        auto app = std::make_shared<AppInfo>();
-        app->setAppId(readInteger(entry["appId"], "appId"));
-        app->setAppIconURL(readString(entry, "appIconURL"));
-        app->setAppIconInPopupURL(readString(entry, "appIconInPopupURL"));
-        app->setAppstoreURL(readString(entry, "appstoreURL"));
-        app->setSplashPromotionURL(readString(entry, "splashPromotionURL"));
-        // A later record of the same app replaces an earlier one.
-        apps[app->appId()] = std::move(app);
-    }
-    return apps;
-}
 
 }  // namespace
 
@@ -151,9 +90,8 @@ void PromotionLoader::requestFailed(platform::HttpRequest& request) {
 void PromotionLoader::parseJSon(const std::string& text) {
     if (!appInfoCollection_) return;
     // Anything but a JSON object reads as version 0: nothing new.
-    const std::optional<JsonValue> parsed = JsonValue::parse(text);
-    const JsonValue document = parsed && parsed->isObject() ? *parsed : JsonValue();
-    const int32_t serverVersion = document["version"].intValue();
+    const PromotionDocument document = PromotionDocument::parse(text);
+    const int32_t serverVersion = document.version();
     const int32_t localVersion = appInfoCollection_->version();
     platform::Log::format("version from server %d", serverVersion);
     platform::Log::format("version locally %d", localVersion);
@@ -162,15 +100,7 @@ void PromotionLoader::parseJSon(const std::string& text) {
         if (auto listener = appInfoCollection_->delegate()) listener->saveToDiskDidFinish();
         return;
     }
-    AppInfoDictionary apps = readApps(document);
-    std::optional<AppIdList> rotation = readIds(document, "appIdsToRotateOnStartPage");
-    std::optional<AppIdList> popupOrder = readIds(document, "appIdsToShowInPopupListInOrder");
-    std::optional<std::string> titleURL = readString(document, "popupListTitleURL");
-    const bool displayNewAppSplash =
-        readBool(document["displayNewAppSplash"], "displayNewAppSplash");
-    auto newer = AppInfoCollection::initWith(
-        std::move(apps), std::move(titleURL), nullptr, displayNewAppSplash, std::move(rotation),
-        std::move(popupOrder), serverVersion, appInfoCollection_->language());
+    auto newer = document.catalogue(appInfoCollection_->language());
     // The working catalogue may report the end (and so release this loader) from here on;
     // hold it until the merge has returned.
     auto working = appInfoCollection_;

@@ -1,0 +1,38 @@
+// The catalogue archive as the game reads it from the documents folder: damaged files are
+// refused without a crash, and a catalogue that decodes is written and read back the same.
+#include <cstdint>
+#include <cstdlib>
+#include <vector>
+
+#include "game/promotion/AppInfoCollection.h"
+#include "platform/core/Log.h"
+#include "platform/store/KeyedArchive.h"
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    platform::Log::setEchoToStderr(false);
+    jigsy::AppInfoCollection::registerArchiveClasses();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    auto catalogue = std::dynamic_pointer_cast<jigsy::AppInfoCollection>(
+        platform::KeyedUnarchiver::unarchiveObjectWithData(
+            std::vector<uint8_t>(data, data + size)));
+    if (!catalogue) return 0;
+    auto bytes = platform::KeyedArchiver::archivedDataWithRootObject(*catalogue);
+    if (!bytes) std::abort();
+    auto again = std::dynamic_pointer_cast<jigsy::AppInfoCollection>(
+        platform::KeyedUnarchiver::unarchiveObjectWithData(*bytes));
+    if (!again || again->version() != catalogue->version() ||
+        again->collection().size() != catalogue->collection().size() ||
+        again->displayNewAppSplash() != catalogue->displayNewAppSplash() ||
+        again->appIdsToShowInPopupListInOrder() != catalogue->appIdsToShowInPopupListInOrder())
+        std::abort();
+    for (const auto& [id, record] : catalogue->collection()) {
+        auto copy = again->appInfoFromId(id);
+        if (!copy || !copy->appIcon() != !record->appIcon() ||
+            !copy->appIconInPopup() != !record->appIconInPopup())
+            std::abort();
+    }
+    return 0;
+}
