@@ -149,6 +149,19 @@ TEST_F(HttpClientTest, TimeOutCountsFromTheLastDataSoASlowTrickleSucceeds) {
     EXPECT_EQ(request->text(), "chunk0\nchunk1\nchunk2\nchunk3\nchunk4\nchunk5\n");
 }
 
+TEST_F(HttpClientTest, ATrickleThatOutlastsTheLongestDurationFails) {
+    // The same six chunks, where the whole transfer may take only 0.25 s.
+    Outcome outcome;
+    auto request = makeRequest(server.url("/trickle"), outcome);
+    request->setTimeout(0.4);
+    request->setLongestDuration(0.25);
+    runToEnd(request, outcome);
+    ASSERT_EQ(outcome.failed, 1);
+    EXPECT_EQ(outcome.error.kind, Kind::TimedOut);
+    EXPECT_NE(outcome.error.description.find("not complete after 0.25 s"), std::string::npos)
+        << outcome.error.description;
+}
+
 TEST_F(HttpClientTest, BodiesOverTheCapFail) {
     constexpr size_t cap = 64 * 1024;
     struct Case {

@@ -62,6 +62,7 @@ void PromotionLoader::loadPromotionsFromServerInBackground() {
     if (request_) request_->clearCallbacksAndCancel();
     request_ = platform::HttpRequest::create(address);
     request_->setTimeout(requestTimeout);
+    request_->setLongestDuration(kLongestAnswerTime);
     std::weak_ptr<PromotionLoader> weakSelf = weak_from_this();
     request_->setTarget(weakSelf);
     request_->setOnFinished([weakSelf](platform::HttpRequest& request) {

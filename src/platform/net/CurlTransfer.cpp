@@ -13,9 +13,14 @@ namespace {
 // Longest time-out honoured (a day); longer, infinite or non-positive ones are unusable.
 constexpr double kLongestTimeout = 86400;
 
-double usableTimeout(double seconds) {
-    if (!(seconds > 0) || !std::isfinite(seconds)) return HttpRequest::kDefaultTimeout;
+double usableTimeout(double seconds, double fallback) {
+    if (!(seconds > 0) || !std::isfinite(seconds)) return fallback;
     return std::min(seconds, kLongestTimeout);
+}
+
+std::chrono::steady_clock::duration durationOf(double seconds) {
+    return std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+        std::chrono::duration<double>(seconds));
 }
 
 std::string_view withoutLineEnd(std::string_view line) {
@@ -41,8 +46,10 @@ std::string formatSeconds(double seconds) {
 }  // namespace
 
 CurlTransfer::CurlTransfer(uint64_t id, TransferSettings settings, TimePoint now)
-    : id_(id), settings_(std::move(settings)), lastData_(now) {
-    settings_.timeout = usableTimeout(settings_.timeout);
+    : id_(id), settings_(std::move(settings)), started_(now), lastData_(now) {
+    settings_.timeout = usableTimeout(settings_.timeout, HttpRequest::kDefaultTimeout);
+    settings_.longestDuration =
+        usableTimeout(settings_.longestDuration, HttpRequest::kDefaultLongestDuration);
     easy_ = curl_easy_init();
     if (!easy_) {
         setupError_ = CURLE_OUT_OF_MEMORY;
@@ -89,9 +96,8 @@ CurlTransfer* CurlTransfer::fromHandle(CURL* easy) {
 }
 
 CurlTransfer::TimePoint CurlTransfer::deadline() const {
-    auto timeout = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-        std::chrono::duration<double>(settings_.timeout));
-    return lastData_ + timeout;
+    return std::min(lastData_ + durationOf(settings_.timeout),
+                    started_ + durationOf(settings_.longestDuration));
 }
 
 size_t CurlTransfer::receiveBody(char* data, size_t size, size_t count, void* self) {
@@ -150,8 +156,13 @@ TransferResult CurlTransfer::finish(CURLcode code) {
 
 TransferResult CurlTransfer::timedOut() const {
     TransferResult result;
-    result.error = HttpError{HttpError::Kind::TimedOut,
-                             "timed out (no data for " + formatSeconds(settings_.timeout) + " s)"};
+    const bool tooLong = started_ + durationOf(settings_.longestDuration) <=
+                         lastData_ + durationOf(settings_.timeout);
+    result.error = HttpError{
+        HttpError::Kind::TimedOut,
+        tooLong
+            ? "timed out (not complete after " + formatSeconds(settings_.longestDuration) + " s)"
+            : "timed out (no data for " + formatSeconds(settings_.timeout) + " s)"};
     return result;
 }
 

@@ -27,7 +27,8 @@ public:
     // False when curl refused the set-up; failure() then says why.
     bool isReady() const { return ready_; }
 
-    // When no data arrives before this moment, the transfer has timed out.
+    // When no data arrives before this moment, or the transfer has not ended by then, it
+    // has timed out.
     TimePoint deadline() const;
 
     TransferResult finish(CURLcode code);
@@ -47,6 +48,7 @@ private:
     CURL* easy_ = nullptr;
     bool ready_ = false;
     CURLcode setupError_ = CURLE_OK;
+    TimePoint started_;
     TimePoint lastData_;
     bool bodyTooLarge_ = false;
     HttpHeaders headers_;

@@ -82,8 +82,8 @@ void HttpClient::send(const std::shared_ptr<HttpRequest>& request) {
     uint64_t id = state_->nextTransferId++;
     request->transferId_ = id;
     state_->running[id] = request;
-    state_->worker->add(
-        id, TransferSettings{request->url(), request->timeout(), request->maxBodySize()});
+    state_->worker->add(id, TransferSettings{request->url(), request->timeout(),
+                                             request->longestDuration(), request->maxBodySize()});
     EventLog::emit("http.get", {{"url", request->url()}});
 }
 

@@ -13,6 +13,8 @@ namespace platform {
 struct TransferSettings {
     std::string url;
     double timeout = 10;
+    // Seconds from the start within which the whole transfer must end, data or not.
+    double longestDuration = 60;
     size_t maxBodySize = 0;
 };
 

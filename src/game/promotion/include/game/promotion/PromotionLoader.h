@@ -18,6 +18,9 @@ class PromotionLoader : public std::enable_shared_from_this<PromotionLoader> {
 public:
     // "/backend?version=%d&appid=%d&lang=%@&device=%@" on the promotion host.
     static constexpr double kRequestTimeout = 10.0;
+    // The document is a few kilobytes: a server that has not sent it all by then (a byte
+    // now and then) is given up on like one that sends nothing.
+    static constexpr double kLongestAnswerTime = 30.0;
 
     // Loads the working catalogue of the current language code.
     static std::shared_ptr<PromotionLoader> initWithDevice(int device);

@@ -27,6 +27,7 @@ public:
     using Callback = std::function<void(HttpRequest&)>;
 
     static constexpr double kDefaultTimeout = 10.0;
+    static constexpr double kDefaultLongestDuration = 60.0;
     static constexpr size_t kDefaultMaxBodySize = 16 * 1024 * 1024;
     static constexpr int kMaxRedirects = 5;
 
@@ -42,6 +43,12 @@ public:
     // connection counts from the start); a non-positive value means the default.
     double timeout() const { return timeout_; }
     void setTimeout(double seconds) { timeout_ = seconds; }
+
+    // Seconds from the start after which the request fails even while data still trickles
+    // in, so that a server sending a byte now and then cannot hold it for ever; a
+    // non-positive value means the default.
+    double longestDuration() const { return longestDuration_; }
+    void setLongestDuration(double seconds) { longestDuration_ = seconds; }
 
     // A response body larger than this fails the request.
     size_t maxBodySize() const { return maxBodySize_; }
@@ -92,6 +99,7 @@ private:
     std::string url_;
     int64_t tag_ = 0;
     double timeout_ = kDefaultTimeout;
+    double longestDuration_ = kDefaultLongestDuration;
     size_t maxBodySize_ = kDefaultMaxBodySize;
     Callback onFinished_;
     Callback onFailed_;
