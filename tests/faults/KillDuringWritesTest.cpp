@@ -6,12 +6,15 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <random>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "ArchiveFile.h"
+#include "MisbehavingServer.h"
 #include "support/JigsyRun.h"
 
 namespace {
@@ -73,4 +76,77 @@ TEST(KillDuringWrites, SettingsSurviveAHundredKillsAndLeaveNoTemporaryFiles) {
     ASSERT_EQ(test_support::runJigsy(arguments).exitStatus, 0);
     EXPECT_EQ(temporaryFiles(home), std::vector<std::string>{});
     EXPECT_EQ(temporaryFiles(fs::path(home) / "Documents"), std::vector<std::string>{});
+}
+
+// The promotion exchange rewrites the catalogue archive once its pictures have arrived.
+// However often the game is killed around that write, the archive on disk is the old
+// catalogue or the new one, complete, and no temporary file is left once the game has
+// started again.
+TEST(KillDuringWrites, TheArchiveSurvivesAHundredKillsAndLeavesNoTemporaryFiles) {
+    ScratchFolder folder;
+    MisbehavingServer server;
+    std::ifstream picture(std::string(JIGSY_RESOURCE_DIR) + "/appIconInPopupId13_eng.png",
+                          std::ios::binary);
+    const std::string png((std::istreambuf_iterator<char>(picture)),
+                          std::istreambuf_iterator<char>());
+    const std::string document =
+        nlohmann::json{{"version", 9}, {"popupListTitleURL", server.url("/title.png")}}.dump();
+    server.on("/backend", [document](MisbehavingServer::Connection& c) {
+        c.sendAll(200, "application/json", document);
+    });
+    server.on("/title.png",
+              [png](MisbehavingServer::Connection& c) { c.sendAll(200, "image/png", png); });
+
+    const std::string home = folder.file("home");
+    const std::string documents = home + "/Documents";
+    const std::string archive = documents + "/AppInfoDictionary_eng.dat";
+    const std::string script = folder.write("script.txt", "wait 0.05\nquit\n");
+    std::vector<std::string> arguments{"--headless", "--home",       home,         "--script",
+                                       script,       "--language",   "en",         "--locale",
+                                       "en",         "--promo-host", "127.0.0.1:9"};
+    // The seed, kept to start every attempt from it.
+    ASSERT_EQ(test_support::runJigsy(arguments).exitStatus, 0);
+    ASSERT_EQ(faults::archiveVersion(archive), 8);
+    fs::copy_file(archive, folder.file("seed.dat"));
+    arguments.back() = server.host();
+
+    auto began = std::chrono::steady_clock::now();
+    ASSERT_EQ(test_support::runJigsy(arguments).exitStatus, 0);
+    const auto runTime = std::chrono::steady_clock::now() - began;
+    ASSERT_EQ(faults::archiveVersion(archive), 9);
+
+    std::mt19937 random(20261219);
+    std::uniform_int_distribution<long long> delay(
+        0, std::chrono::duration_cast<std::chrono::microseconds>(runTime).count());
+    int diedOfTheKill = 0;
+    int oldKept = 0;
+    int newWritten = 0;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        fs::copy_file(folder.file("seed.dat"), archive, fs::copy_options::overwrite_existing);
+        pid_t pid = test_support::startJigsy(arguments);
+        ASSERT_GT(pid, 0);
+        std::this_thread::sleep_for(std::chrono::microseconds(delay(random)));
+        ::kill(pid, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        diedOfTheKill += WIFSIGNALED(status);
+
+        SCOPED_TRACE("kill " + std::to_string(attempt));
+        const std::optional<int> version = faults::archiveVersion(archive);
+        ASSERT_TRUE(version == 8 || version == 9);
+        oldKept += version == 8;
+        newWritten += version == 9;
+    }
+    // Kills must land before and after the write, or this shows nothing.
+    EXPECT_GT(diedOfTheKill, 10);
+    EXPECT_GT(oldKept, 0);
+    EXPECT_GT(newWritten, 0);
+
+    // The write takes so little time that kills seldom catch it with its temporary file
+    // open: one is left as such a kill leaves it, half written and unlocked.
+    std::ofstream(archive + ".tmp-Kx7Qz2", std::ios::binary) << "JKAR\x01\xbf";
+    fs::copy_file(folder.file("seed.dat"), archive, fs::copy_options::overwrite_existing);
+    ASSERT_EQ(test_support::runJigsy(arguments).exitStatus, 0);
+    EXPECT_EQ(faults::archiveVersion(archive), 9);
+    EXPECT_EQ(faults::temporaryFiles(documents), std::vector<std::string>{});
 }

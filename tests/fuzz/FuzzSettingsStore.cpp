@@ -33,16 +33,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     const std::string path = (folder / "defaults.json").string();
+    int64_t written = 0;
     std::ofstream(path, std::ios::binary)
         .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     {
         platform::UserDefaults store(path);
         store.integerForKey("nrOfTimesAppStarted");
         store.doubleForKey("dateOfFirstUse");
-        store.setInteger(store.integerForKey("nrOfTimesAppStarted") + 1, "launches");
+        // Any stored count, negative ones among them, is written back as it reads.
+        written = store.integerForKey("nrOfTimesAppStarted");
+        store.setInteger(written, "launches");
         if (!store.synchronize()) std::abort();
     }
     platform::UserDefaults again(path);
-    if (again.integerForKey("launches") < 1) std::abort();
+    if (again.integerForKey("launches") != written) std::abort();
     return 0;
 }

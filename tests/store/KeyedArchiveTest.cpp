@@ -196,6 +196,21 @@ TEST_F(KeyedArchiveTest, MissingFileIsAbsentWithoutALogLine) {
     EXPECT_TRUE(logLines_.empty());
 }
 
+TEST_F(KeyedArchiveTest, TemporaryFilesOfInterruptedWritesAreRemovedWhenTheArchiveLoads) {
+    const std::string file = path("AppInfoDictionary_eng.dat");
+    ASSERT_TRUE(KeyedArchiver::archiveRootObject(*fullCatalogue(), file));
+    setAtomicWritesStopBeforeRenameForTesting(true);
+    EXPECT_FALSE(KeyedArchiver::archiveRootObject(*fullCatalogue(), file));
+    EXPECT_FALSE(KeyedArchiver::archiveRootObject(*fullCatalogue(), file));
+    setAtomicWritesStopBeforeRenameForTesting(false);
+    writeText("AppInfoDictionary_dan.dat.tmp-abcdef", "another language's write");
+    ASSERT_EQ(folderEntries().size(), 4u);
+
+    EXPECT_TRUE(KeyedUnarchiver::unarchiveObjectWithFile(file));
+    EXPECT_EQ(folderEntries(), (std::vector<std::string>{"AppInfoDictionary_dan.dat.tmp-abcdef",
+                                                         "AppInfoDictionary_eng.dat"}));
+}
+
 TEST_F(KeyedArchiveTest, TruncatedAtAnyLengthIsAbsent) {
     std::vector<uint8_t> bytes = archive(*fullCatalogue());
     ASSERT_TRUE(KeyedUnarchiver::unarchiveObjectWithData(bytes));

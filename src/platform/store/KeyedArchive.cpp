@@ -397,6 +397,8 @@ ArchivablePtr KeyedUnarchiver::unarchiveObjectWithData(const std::vector<uint8_t
 }
 
 ArchivablePtr KeyedUnarchiver::unarchiveObjectWithFile(const std::string& path) {
+    // Writes of this archive that were killed before their rename left temporary files.
+    removeStaleTemporaryFiles(path);
     if (!fileExists(path)) return nullptr;
     auto bytes = readWholeFile(path);
     if (!bytes) {

@@ -127,7 +127,8 @@ public:
     // The root object; null (with a log line naming the reason) for bytes that are not a
     // complete archive of known classes.
     static ArchivablePtr unarchiveObjectWithData(const std::vector<uint8_t>& bytes);
-    // As above for a file; a missing file is simply absent and logs nothing.
+    // As above for a file; a missing file is simply absent and logs nothing. Temporary
+    // files that killed writes of the file left beside it are removed first.
     static ArchivablePtr unarchiveObjectWithFile(const std::string& path);
 
     // Records damage found by a class's own checks (the archive then reads as absent).
