@@ -154,6 +154,11 @@ const ServerFault kFaults[] = {
      "request failed: timed out (not complete after 30 s)", 8},
 };
 
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const ServerFault& fault, std::ostream* out) {
+    *out << fault.name;
+}
+
 class PromotionServerFaults : public ::testing::TestWithParam<ServerFault> {};
 
 bool hasLogLineStartingWith(const std::vector<json>& events, const std::string& start) {
