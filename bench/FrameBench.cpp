@@ -1,32 +1,201 @@
-// One frame of the demo screen drawn by the software renderer at iPad size, as a window
-// without GPU (and every screenshot) draws it.
+// Frames of the game's own screens drawn by the software renderer at iPad size, as a window
+// without GPU (and every screenshot) draws them: the splash once its play button shows, and
+// a character board while a piece is dragged. The game is launched the way a headless run
+// launches it (virtual clock, headless audio, the build's resources, a scratch home) and time
+// passes between frames with the headless driver; only the drawing is measured.
 #include <benchmark/benchmark.h>
 
-#include "app/DemoScreen.h"
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <variant>
+
+#include "app/AppSettings.h"
+#include "app/Options.h"
+#include "app/Script.h"
+#include "app/TimeDriver.h"
+#include "game/launch/AppDelegate_iPad.h"
+#include "game/menus/SplashViewController_IP.h"
+#include "game/promotion/PromoGlobals.h"
 #include "platform/core/Clock.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
 #include "platform/core/RunLoop.h"
+#include "platform/media/AudioSystem.h"
+#include "platform/net/UrlOpener.h"
 #include "platform/render/OffscreenCanvas.h"
 #include "platform/render/ViewRenderer.h"
-#include "platform/ui/Device.h"
+#include "platform/ui/Touch.h"
 #include "platform/ui/Window.h"
 
 namespace {
 
-void DrawDemoFrame(benchmark::State& state) {
-    platform::RunLoop::markCurrentAsMain();
-    platform::Clock::useVirtualTime();
-    platform::Device::configure(platform::DeviceProfile::forClass(platform::DeviceClass::iPad));
-    auto window = std::make_shared<platform::Window>();
-    window->setRootViewController(std::make_shared<app::DemoViewController>());
-    window->makeKeyAndVisible();
+constexpr int kCharacterPuzzle = 1;
+constexpr double kPlayButtonShown = 3.9;  // the play button appears at 3.8 s
+constexpr double kFrame = app::VirtualTimeDriver::kStep;
+constexpr int kFrames = 300;  // five seconds of frames
+
+// A settings home of its own, removed afterwards, so that the benchmark leaves the user's
+// settings alone.
+class ScratchHome {
+public:
+    ScratchHome() {
+        char pattern[] = "/tmp/jigsy-frame-bench-XXXXXX";
+        if (mkdtemp(pattern)) folder_ = pattern;
+    }
+    ~ScratchHome() {
+        std::error_code ignored;
+        if (!folder_.empty()) std::filesystem::remove_all(folder_, ignored);
+    }
+    const std::string& path() const { return folder_; }
+
+private:
+    std::string folder_;
+};
+
+// The game on the iPad in a headless window, launched as `jigsy --headless` launches it.
+class HeadlessGame {
+public:
+    explicit HeadlessGame(std::optional<int> characterPuzzle = std::nullopt) {
+        platform::RunLoop::markCurrentAsMain();
+        platform::Clock::useVirtualTime();
+        platform::Random::seed(1);
+        const app::Options options = app::parseOptions({"--headless", "--resources",
+                                                        JIGSY_RESOURCE_DIR, "--home", home_.path()})
+                                         .options;
+        const app::AppSettings settings = app::AppSettings::fromOptions(options);
+        app::configurePlatform(options, settings);
+        jigsy::PromoGlobals::setPromotionHost(settings.promoHost);
+        jigsy::PromoGlobals::setStoreHost(settings.storeHost);
+        platform::UrlOpener::setHeadless(true);
+        platform::AudioSystem::startHeadless();
+        auto root = delegate_.didFinishLaunchingWithOptions();
+        if (characterPuzzle) delegate_.viewController()->openPuzzleAtLaunch(1, *characterPuzzle);
+        window_ = std::make_shared<platform::Window>();
+        window_->setRootViewController(root);
+        window_->makeKeyAndVisible();
+    }
+    platform::Window& window() { return *window_; }
+    bool letTimePass(double seconds) { return time_.letTimePass(seconds); }
+    // Lets time pass until the puzzle asked for at launch is on screen; false if it never is.
+    bool waitForThePuzzle() {
+        for (double waited = 0; waited < 60; waited += kFrame) {
+            if (delegate_.viewController()->hasOpenedPuzzleAtLaunch()) return true;
+            letTimePass(kFrame);
+        }
+        return false;
+    }
+    void drawFrame(platform::Canvas& canvas) {
+        canvas.clear(platform::Color::black());
+        platform::ViewRenderer::render(*window_, canvas, {}, platform::Clock::now());
+    }
+
+private:
+    // Keeps the screens' log lines off the console until everything else has gone: the first
+    // member, so the last to go.
+    struct QuietLog {
+        QuietLog() { platform::Log::setEchoToStderr(false); }
+        ~QuietLog() { platform::Log::setEchoToStderr(true); }
+    } quietLog_;
+    ScratchHome home_;
+    jigsy::AppDelegate_iPad delegate_;
+    std::shared_ptr<platform::Window> window_;
+    app::VirtualTimeDriver time_;
+};
+
+// The first drag of the character puzzle's solve script: a piece where it lies and its place.
+std::optional<app::command::Drag> firstDragOfSolveScript(int puzzle) {
+    std::ifstream file(std::string(JIGSY_CHARACTER_SCRIPTS) + "/ipad/puzzle" +
+                       std::to_string(puzzle) + ".script");
+    std::stringstream text;
+    text << file.rdbuf();
+    app::ScriptResult parsed = app::parseScript(text.str());
+    if (!parsed.ok()) return std::nullopt;
+    for (const auto& command : parsed.script.commands)
+        if (const auto* drag = std::get_if<app::command::Drag>(&command.action)) return *drag;
+    return std::nullopt;
+}
+
+// The topmost puzzle piece under a window point, or null.
+const platform::View* pieceAt(const platform::View& view, platform::Point point) {
+    const platform::View* found = nullptr;
+    if (view.className() == "PuzzlePiece" &&
+        view.convertRectToView(view.bounds(), nullptr).contains(point))
+        found = &view;
+    for (const auto& subview : view.subviews())
+        if (const platform::View* inside = pieceAt(*subview, point)) found = inside;
+    return found;
+}
+
+platform::Point windowOrigin(const platform::View& view) {
+    return view.convertPointToView({0, 0}, nullptr);
+}
+
+// The splash with its intro animation running and the play button showing.
+void DrawSplashFrame(benchmark::State& state) {
+    HeadlessGame game;
+    game.letTimePass(kPlayButtonShown);
     auto surface = platform::OffscreenCanvas::create(1024, 768);
-    double time = 0;
     for (auto _ : state) {
-        surface->canvas().clear(platform::Color::black());
-        platform::ViewRenderer::render(*window, surface->canvas(), {}, time);
-        time += 1.0 / 60;
+        game.drawFrame(surface->canvas());
+        state.PauseTiming();
+        game.letTimePass(kFrame);
+        state.ResumeTiming();
     }
 }
-BENCHMARK(DrawDemoFrame)->Unit(benchmark::kMillisecond);
+// A fixed number of frames: the game is launched once per benchmark, and every run draws the
+// same frames.
+BENCHMARK(DrawSplashFrame)->Unit(benchmark::kMillisecond)->Iterations(kFrames);
+
+// A character board with a piece held and moving: the finger goes back and forth over the
+// first half of the way from the piece to its place, so the piece is never dropped.
+void DrawCharacterBoardDuringDrag(benchmark::State& state) {
+    auto drag = firstDragOfSolveScript(kCharacterPuzzle);
+    if (!drag) {
+        state.SkipWithError("no solve script for the character puzzle");
+        return;
+    }
+    HeadlessGame game(kCharacterPuzzle);
+    if (!game.waitForThePuzzle()) {
+        state.SkipWithError("the character puzzle did not open");
+        return;
+    }
+    // Let the board settle before the finger goes down.
+    game.letTimePass(0.5);
+    const int touch = 1;
+    const platform::View* piece = pieceAt(game.window(), drag->from);
+    if (!piece) {
+        state.SkipWithError("no piece where the solve script picks one up");
+        return;
+    }
+    const platform::Point pieceAtStart = windowOrigin(*piece);
+    game.window().sendTouch(touch, platform::TouchPhase::Began, drag->from);
+    game.letTimePass(kFrame);
+    auto surface = platform::OffscreenCanvas::create(1024, 768);
+    int frame = 0;
+    bool pieceMoved = false;
+    for (auto _ : state) {
+        game.drawFrame(surface->canvas());
+        state.PauseTiming();
+        // A triangle wave from none to half of the way and back, over 60 frames.
+        const float along =
+            0.5f * (1.0f - std::abs(static_cast<float>(++frame % 60) / 30.0f - 1.0f));
+        const platform::Point at{drag->from.x + (drag->to.x - drag->from.x) * along,
+                                 drag->from.y + (drag->to.y - drag->from.y) * along};
+        game.window().sendTouch(touch, platform::TouchPhase::Moved, at);
+        game.letTimePass(kFrame);
+        const platform::Point pieceNow = windowOrigin(*piece);
+        pieceMoved = pieceMoved || pieceNow.x != pieceAtStart.x || pieceNow.y != pieceAtStart.y;
+        state.ResumeTiming();
+    }
+    // A finger that did not carry the piece would have measured a still board.
+    if (!pieceMoved) state.SkipWithError("the finger did not move a piece");
+}
+BENCHMARK(DrawCharacterBoardDuringDrag)->Unit(benchmark::kMillisecond)->Iterations(kFrames);
 
 }  // namespace

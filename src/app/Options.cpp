@@ -103,7 +103,7 @@ const std::map<std::string, ValueSetter>& valueOptions() {
         {"--screen",
          [](Options& o, const std::string& v) {
              o.screen = v;
-             return v == "game" || v == "demo" || v == "sprites";
+             return v == "game" || v == "sprites";
          }},
         {"--renderer",
          [](Options& o, const std::string& v) {
@@ -196,7 +196,7 @@ std::string usageText(const std::string& programName) {
            "  --script FILE                  run an automation script, then exit (- = stdin)\n"
            "  --events FILE                  write the event log (JSON lines) to FILE\n"
            "  --open-puzzle TYPE:NUMBER      open that puzzle (1 character, 2 scene) at start\n"
-           "  --screen game|demo|sprites     screen to show (default game)\n"
+           "  --screen game|sprites          screen to show (default game)\n"
            "  --fullscreen                   start fullscreen (F11 toggles, Escape leaves)\n"
            "  --windowed                     start in a window (default: as at the last run)\n"
            "  --renderer auto|software       software draws without the graphics card (auto)\n"

@@ -1,13 +1,12 @@
 #include <memory>
 
 #include "app/Application.h"
-#include "app/DemoScreen.h"
+#include "app/SpriteShowcaseViewController.h"
 #include "game/launch/AppDelegate_iPad.h"
 #include "game/launch/AppDelegate_iPhone.h"
 #include "game/manifest/ResourceManifest.h"
 #include "game/menus/SplashViewController_IP.h"
 #include "game/promotion/PromoGlobals.h"
-#include "game/sprites/SpriteShowcaseViewController.h"
 #include "platform/ui/Device.h"
 
 namespace {
@@ -40,9 +39,7 @@ std::shared_ptr<platform::ViewController> launchGame(
 std::shared_ptr<platform::ViewController> makeRootController(
     const app::AppSettings& settings,
     std::unique_ptr<jigsy::AppDelegate_iPhone>& applicationDelegate) {
-    if (settings.screen == "sprites")
-        return std::make_shared<jigsy::SpriteShowcaseViewController>();
-    if (settings.screen == "demo") return app::makeDemoRootController(settings);
+    if (settings.screen == "sprites") return std::make_shared<app::SpriteShowcaseViewController>();
     return launchGame(settings, applicationDelegate);
 }
 
@@ -52,8 +49,7 @@ int main(int argc, char** argv) {
     // The application delegate lives for the whole run, and goes before the platform does.
     std::unique_ptr<jigsy::AppDelegate_iPhone> applicationDelegate;
     app::setRequiredResources([](const app::AppSettings& settings) {
-        if (settings.screen == "sprites" || settings.screen == "demo")
-            return std::vector<std::string>{};
+        if (settings.screen == "sprites") return std::vector<std::string>{};
         return jigsy::ResourceManifest::allFiles();
     });
     return app::runApplication(argc, argv, [&](const app::AppSettings& settings) {

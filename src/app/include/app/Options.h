@@ -31,7 +31,7 @@ struct Options {
     std::optional<std::string> scriptPath;  // "-" = standard input
     std::optional<std::string> eventsPath;
     std::optional<PuzzleChoice> openPuzzle;
-    // The screen to show: "game", "demo" or "sprites" (the sprite toolkit at work).
+    // The screen to show: "game" or "sprites" (a development screen: the sprite toolkit at work).
     std::string screen = "game";
     // --fullscreen and --windowed: the last one given holds; neither means "as last time".
     bool fullscreen = false;

@@ -1,4 +1,4 @@
-#include "game/sprites/SpriteShowcaseViewController.h"
+#include "app/SpriteShowcaseViewController.h"
 
 #include <cstdint>
 #include <string>
@@ -7,7 +7,11 @@
 #include "game/shell/Globals.h"
 #include "platform/ui/View.h"
 
-namespace jigsy {
+namespace app {
+
+using jigsy::Globals;
+using jigsy::SpriteImageView;
+using jigsy::SpriteImageViewDelegate;
 
 namespace {
 
@@ -168,4 +172,4 @@ void SpriteShowcaseViewController::restartBlinker() {
     blinker->setShouldAnimate(true);
 }
 
-}  // namespace jigsy
+}  // namespace app

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "SpriteTestSupport.h"
+#include "app/SpriteShowcaseViewController.h"
 #include "game/shell/Globals.h"
-#include "game/sprites/SpriteShowcaseViewController.h"
 #include "platform/core/Clock.h"
 #include "platform/core/RunLoop.h"
 #include "platform/ui/Device.h"
@@ -15,7 +15,7 @@
 using namespace jigsy;
 using jigsy::test::LogCapture;
 using platform::Point;
-using Showcase = SpriteShowcaseViewController;
+using Showcase = app::SpriteShowcaseViewController;
 
 namespace {
 

@@ -10,17 +10,18 @@
 #include "platform/ui/View.h"
 #include "platform/ui/ViewController.h"
 
-namespace jigsy {
+namespace app {
 
-// A small screen that shows the sprite toolkit at work, for looking at and for scripted
-// checks through the view-tree dump. Four sprites, ticked by the screen's own 1/30 s timer:
+// A development screen (not part of the game, reached with `--screen sprites`) that shows the
+// sprite toolkit at work, for looking at and for scripted checks through the view-tree dump. Four
+// sprites, ticked by the screen's own 1/30 s timer:
 //   1 walker:  loops 4 pictures, one a tick, drifts right 1 point a tick;
 //   2 riser:   loops 4 pictures, one every 13 ticks, rises 2 points a tick (angle 90);
 //   3 spinner: stays put, steps a picture every 4 ticks and turns 6 degrees a tick;
 //   4 blinker: plays its 4 pictures once, one every 5 ticks, and starts again 1 s later.
 // A sprite that leaves the screen comes back at its starting place.
 class SpriteShowcaseViewController : public platform::ViewController,
-                                     public SpriteImageViewDelegate {
+                                     public jigsy::SpriteImageViewDelegate {
 public:
     enum SpriteTag { kWalkerTag = 1, kRiserTag = 2, kSpinnerTag = 3, kBlinkerTag = 4 };
 
@@ -46,22 +47,22 @@ public:
     void tick();
 
     // The sprite with `tag` (SpriteTag), null before the view is loaded.
-    SpriteImageView* sprite(int tag) const;
+    jigsy::SpriteImageView* sprite(int tag) const;
 
     // The blinker's play-once run ended: schedule its next run.
     void animationFinished(int imageTag) override;
 
 private:
-    std::shared_ptr<SpriteImageView> makeSprite(platform::View& root, int tag,
-                                                platform::Point center,
-                                                std::vector<platform::ImagePtr> pictures);
+    std::shared_ptr<jigsy::SpriteImageView> makeSprite(platform::View& root, int tag,
+                                                       platform::Point center,
+                                                       std::vector<platform::ImagePtr> pictures);
     void startTicking();
     void stopTicking();
     void restartBlinker();
-    void bringBackIfOffScreen(SpriteImageView& sprite) const;
+    void bringBackIfOffScreen(jigsy::SpriteImageView& sprite) const;
 
-    std::vector<std::shared_ptr<SpriteImageView>> sprites_;
+    std::vector<std::shared_ptr<jigsy::SpriteImageView>> sprites_;
     std::shared_ptr<platform::Timer> timer_;
 };
 
-}  // namespace jigsy
+}  // namespace app
