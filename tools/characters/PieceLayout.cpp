@@ -83,18 +83,13 @@ std::string point(double x, double y) {
     return s.str();
 }
 
-}  // namespace
-
-std::vector<std::array<double, 2>> layOutLoosePieces(
-    const std::vector<std::array<double, 2>>& sizes, const std::vector<Box>& obstacles,
-    const Box& area, const Box& screen, std::array<double, 2> home, double step) {
-    // Big pieces first: they have the fewest places to go.
-    std::vector<std::size_t> order(sizes.size());
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-        return sizes[a][0] * sizes[a][1] > sizes[b][0] * sizes[b][1];
-    });
-    const double clearanceCap = step * 24;
+// One greedy pass: the pieces in `order`, each where it overlaps least and keeps clearest of
+// what is already there (clearance counts up to `clearanceCap` points).
+std::vector<std::array<double, 2>> layOutInOrder(const std::vector<std::array<double, 2>>& sizes,
+                                                 const std::vector<std::size_t>& order,
+                                                 const std::vector<Box>& obstacles, const Box& area,
+                                                 const Box& screen, std::array<double, 2> home,
+                                                 double step, double clearanceCap) {
     const double homeX = home[0], homeY = home[1];
     std::vector<Box> placed;
     std::vector<std::array<double, 2>> corners(sizes.size());
@@ -138,6 +133,59 @@ std::vector<std::array<double, 2>> layOutLoosePieces(
         corners[index] = {best.x, best.y};
     }
     return corners;
+}
+
+// What pieces laid at `corners` overlap: of each other and of the obstacles.
+double overlapOf(const std::vector<std::array<double, 2>>& sizes,
+                 const std::vector<std::array<double, 2>>& corners,
+                 const std::vector<Box>& obstacles) {
+    double total = 0;
+    for (std::size_t i = 0; i < sizes.size(); ++i) {
+        const Box piece{corners[i][0], corners[i][1], sizes[i][0], sizes[i][1]};
+        for (const Box& obstacle : obstacles)
+            total += overlap(piece, obstacle);
+        for (std::size_t j = i + 1; j < sizes.size(); ++j)
+            total += overlap(piece, {corners[j][0], corners[j][1], sizes[j][0], sizes[j][1]});
+    }
+    return total;
+}
+
+}  // namespace
+
+std::vector<std::array<double, 2>> layOutLoosePieces(
+    const std::vector<std::array<double, 2>>& sizes, const std::vector<Box>& obstacles,
+    const Box& area, const Box& screen, std::array<double, 2> home, double step) {
+    // Big pieces first: they have the fewest places to go. Where that leaves pieces on top of
+    // each other, the tallest or the widest first may pack better, and so may pieces that keep
+    // less room between them.
+    const auto sortedBy = [&](auto measure) {
+        std::vector<std::size_t> order(sizes.size());
+        std::iota(order.begin(), order.end(), 0);
+        std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+            return measure(sizes[a]) > measure(sizes[b]);
+        });
+        return order;
+    };
+    const std::vector<std::vector<std::size_t>> orders{
+        sortedBy([](const std::array<double, 2>& s) { return s[0] * s[1]; }),
+        sortedBy([](const std::array<double, 2>& s) { return s[1]; }),
+        sortedBy([](const std::array<double, 2>& s) { return s[0]; }),
+    };
+    std::vector<std::array<double, 2>> best;
+    double bestOverlap = std::numeric_limits<double>::max();
+    for (const double clearanceCap : {step * 24, step * 8, step * 3}) {
+        for (const std::vector<std::size_t>& order : orders) {
+            std::vector<std::array<double, 2>> corners =
+                layOutInOrder(sizes, order, obstacles, area, screen, home, step, clearanceCap);
+            const double shared = overlapOf(sizes, corners, obstacles);
+            if (shared < bestOverlap) {
+                bestOverlap = shared;
+                best = std::move(corners);
+            }
+            if (bestOverlap == 0) return best;
+        }
+    }
+    return best;
 }
 
 std::vector<PieceRow> pieceRows(const std::vector<CharacterGeometry>& geometries,

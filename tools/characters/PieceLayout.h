@@ -21,7 +21,9 @@ struct Box {
 // otherwise where it overlaps least, keeping clear of its neighbours so the pieces read as
 // separate things. Every top-left corner lies within `area`, and every piece wholly on
 // `screen` where it fits; of equally good places the one nearest `home` wins. Candidates
-// are tried `step` points apart. Returns the corners.
+// are tried `step` points apart. Where laying the biggest pieces first leaves some on top of
+// each other, other orders and closer spacing are tried and the least overlap kept. Returns
+// the corners.
 std::vector<std::array<double, 2>> layOutLoosePieces(
     const std::vector<std::array<double, 2>>& sizes, const std::vector<Box>& obstacles,
     const Box& area, const Box& screen, std::array<double, 2> home, double step);
