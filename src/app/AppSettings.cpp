@@ -26,6 +26,7 @@ AppSettings AppSettings::fromOptions(const Options& options) {
     settings.openPuzzle = options.openPuzzle;
     settings.screen = options.screen;
     settings.headless = options.headless;
+    settings.storeLinks = options.storeLinks;
     return settings;
 }
 

@@ -11,6 +11,7 @@
 #include "app/Options.h"
 #include "app/Script.h"
 #include "app/ScriptRunner.h"
+#include "app/SoundSettings.h"
 #include "app/StopSignals.h"
 #include "app/TimeDriver.h"
 #include "app/WindowSession.h"
@@ -20,6 +21,7 @@
 #include "platform/core/RunLoop.h"
 #include "platform/media/AudioSystem.h"
 #include "platform/net/UrlOpener.h"
+#include "platform/store/UserDefaults.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 
@@ -39,6 +41,16 @@ constexpr double kScriptStartLimit = 60;
 std::function<bool()>& scriptStartCondition() {
     static std::function<bool()> condition;
     return condition;
+}
+
+CloseGuardFactory& kioskCloseGuard() {
+    static CloseGuardFactory makeGuard;
+    return makeGuard;
+}
+
+// Kiosk mode: closing the window (however asked) goes through the guard.
+void guardClosing(const Options& options, platform::Window& window, TimeDriver& time) {
+    if (options.kiosk && kioskCloseGuard()) time.setCloseGuard(kioskCloseGuard()(window));
 }
 
 ResourceList& requiredResources() {
@@ -134,21 +146,27 @@ int run(const Options& options, const std::optional<Script>& script,
         platform::AudioSystem::startHeadless();
     else
         platform::AudioSystem::startReal();
+    SoundSettings sound(platform::UserDefaults::standardUserDefaults());
+    sound.apply(options);
     auto window = launch(settings, makeRoot);
 
     if (options.headless) {
         if (!script) return kExitSuccess;  // nothing drives a headless run without a script
         VirtualTimeDriver time;
+        guardClosing(options, *window, time);
         if (!waitForScriptStart(time)) return startFailure();
         ScriptRunner runner(*window, time);
         return finish(runner.run(*script), runner);
     }
     std::string error;
     WindowSession::Settings windowSettings;
-    windowSettings.fullscreen = options.fullscreen;
+    windowSettings.fullscreen = options.fullscreen || options.kiosk;
     windowSettings.softwareRenderer = options.softwareRenderer;
     auto session = WindowSession::open(*window, windowSettings, error);
     if (!session) return fail(kExitFailure, error);
+    session->setKiosk(options.kiosk);
+    session->setMuteToggle([&sound] { sound.toggleMute(); });
+    guardClosing(options, *window, *session);
     if (!script) {
         session->runUntilClosed();
         return StopSignals::received() != 0 ? StopSignals::exitStatus() : kExitSuccess;
@@ -159,6 +177,10 @@ int run(const Options& options, const std::optional<Script>& script,
 }
 
 }  // namespace
+
+void setKioskCloseGuard(CloseGuardFactory makeGuard) {
+    kioskCloseGuard() = std::move(makeGuard);
+}
 
 void setRequiredResources(ResourceList files) {
     requiredResources() = std::move(files);

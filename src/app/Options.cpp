@@ -34,6 +34,15 @@ std::optional<float> screenScaleNamed(const std::string& text) {
     return value;
 }
 
+// A whole number from 0 to 100.
+std::optional<int> percentNamed(const std::string& text) {
+    int value = -1;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size() || value < 0 || value > 100)
+        return std::nullopt;
+    return value;
+}
+
 using ValueSetter = std::function<bool(Options&, const std::string&)>;
 using FlagSetter = std::function<void(Options&)>;
 
@@ -110,6 +119,16 @@ const std::map<std::string, ValueSetter>& valueOptions() {
              o.softwareRenderer = v == "software";
              return v == "software" || v == "auto";
          }},
+        {"--music-volume",
+         [](Options& o, const std::string& v) {
+             o.musicVolume = percentNamed(v);
+             return o.musicVolume.has_value();
+         }},
+        {"--effects-volume",
+         [](Options& o, const std::string& v) {
+             o.effectsVolume = percentNamed(v);
+             return o.effectsVolume.has_value();
+         }},
     };
     return options;
 }
@@ -128,6 +147,10 @@ const std::map<std::string, FlagSetter>& flagOptions() {
              o.windowed = true;
              o.fullscreen = false;
          }},
+        {"--mute", [](Options& o) { o.muted = true; }},
+        {"--unmute", [](Options& o) { o.muted = false; }},
+        {"--kiosk", [](Options& o) { o.kiosk = true; }},
+        {"--no-store-links", [](Options& o) { o.storeLinks = false; }},
         {"--help", [](Options& o) { o.help = true; }},
         {"-h", [](Options& o) { o.help = true; }},
         {"--version", [](Options& o) { o.version = true; }},
@@ -200,11 +223,18 @@ std::string usageText(const std::string& programName) {
            "  --fullscreen                   start fullscreen (F11 toggles, Escape leaves)\n"
            "  --windowed                     start in a window (default: as at the last run)\n"
            "  --renderer auto|software       software draws without the graphics card (auto)\n"
+           "  --music-volume N               music volume, 0 to 100 (remembered)\n"
+           "  --effects-volume N             sound-effects volume, 0 to 100 (remembered)\n"
+           "  --mute                         silence all sound (remembered; M toggles)\n"
+           "  --unmute                       bring the sound back (remembered)\n"
+           "  --kiosk                        fullscreen; leaving asks the parental gate\n"
+           "  --no-store-links               never open a store page (the gate still asks)\n"
            "  -h, --help                     this list of options\n"
            "  --version                      the game's version\n"
            "\n"
            "Script commands: wait S | down ID X Y | move ID X Y | up ID X Y | cancel ID |\n"
-           "  tap X Y | drag X1 Y1 X2 Y2 S | screenshot FILE | dump FILE|- | quit\n"
+           "  tap X Y | drag X1 Y1 X2 Y2 S | screenshot FILE | dump FILE|- | quit |\n"
+           "  close (as the window's close button: --kiosk asks the gate first)\n"
            "Exit status: 0 success, 2 bad options or script, 1 other failure.\n";
 }
 

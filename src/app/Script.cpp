@@ -165,6 +165,10 @@ struct LineParser {
             if (!expectCount(0)) return std::nullopt;
             return command::Quit{};
         }
+        if (name == "close") {
+            if (!expectCount(0)) return std::nullopt;
+            return command::Close{};
+        }
         error = "unknown command " + quoted(name);
         return std::nullopt;
     }

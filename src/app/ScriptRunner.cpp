@@ -65,6 +65,9 @@ ScriptRunner::Outcome ScriptRunner::perform(const ScriptAction& action, int line
         dump(dumpCommand->path, error);
     } else if (std::holds_alternative<command::Quit>(action)) {
         return Outcome::quit;
+    } else if (std::holds_alternative<command::Close>(action)) {
+        time_.requestClose();
+        keepGoing = !time_.isClosed();
     }
     if (!error.empty()) {
         error_ = "line " + std::to_string(line) + ": " + error;

@@ -35,7 +35,7 @@ bool VirtualTimeDriver::letTimePass(double seconds) {
     const double end = start + std::max(0.0, seconds);
     // Step times count from the start so that many small steps do not drift.
     for (long step = 1;; ++step) {
-        if (StopSignals::received() != 0) return false;
+        if (StopSignals::received() != 0 || isClosed()) return false;
         double next = std::min(end, start + static_cast<double>(step) * kStep);
         waitForNetwork(loop);
         loop.runUntil(next);
@@ -44,7 +44,7 @@ bool VirtualTimeDriver::letTimePass(double seconds) {
     }
     // Work that other threads posted at the final instant.
     loop.runUntil(end);
-    return true;
+    return !isClosed();
 }
 
 }  // namespace app

@@ -7,6 +7,7 @@
 #include <limits>
 #include <thread>
 
+#include "app/SessionKeys.h"
 #include "app/StopSignals.h"
 #include "platform/core/Clock.h"
 #include "platform/core/RunLoop.h"
@@ -88,14 +89,14 @@ bool WindowSession::runUntil(double deadline) {
     platform::RunLoop& loop = platform::RunLoop::main();
     for (;;) {
         handlePendingEvents();
-        if (closed_ || StopSignals::received() != 0) return false;
+        if (isClosed() || StopSignals::received() != 0) return false;
         loop.runDue();
         // A script that is behind its times catches up first; frames drawn meanwhile would
         // only stretch it.
         if (platform::Clock::now() < deadline) redrawIfDue(platform::Clock::now());
         // Read after drawing: the wait starts when the frame is out, not before it was drawn.
         const double now = platform::Clock::now();
-        if (now >= deadline) return !closed_;
+        if (now >= deadline) return !isClosed();
         double wake = std::min({deadline, loop.nextDueTime(), nextFrameTime()});
         waitForEvents(std::min(wake - now, kLongestEventWait));
     }
@@ -133,17 +134,17 @@ void WindowSession::handle(const SDL_Event& event) {
     }
     switch (event.type) {
         case SDL_QUIT:
-            closed_ = true;
+            requestClose();
             break;
         case SDL_WINDOWEVENT:
-            if (event.window.event == SDL_WINDOWEVENT_CLOSE) closed_ = true;
+            if (event.window.event == SDL_WINDOWEVENT_CLOSE) requestClose();
             dirty_ = true;  // resized, exposed, restored, ...: draw again
             break;
         case SDL_KEYDOWN:
-            if (event.key.repeat) break;
-            if (event.key.keysym.sym == SDLK_F11) window_->setFullscreen(!window_->isFullscreen());
-            if (event.key.keysym.sym == SDLK_ESCAPE && window_->isFullscreen())
-                window_->setFullscreen(false);
+            handleKey(event);
+            break;
+        case SDL_MOUSEWHEEL:
+            handleWheel(event);
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
@@ -192,6 +193,33 @@ void WindowSession::handleFinger(const SDL_Event& event) {
     } else if (auto id = touchIds_.release(source)) {
         fingers_.ended(*id, point);
     }
+}
+
+void WindowSession::handleKey(const SDL_Event& event) {
+    switch (keyCommandFor(event.key, window_->isFullscreen(), kiosk_)) {
+        case KeyCommand::toggleFullscreen:
+            window_->setFullscreen(!window_->isFullscreen());
+            break;
+        case KeyCommand::leaveFullscreen:
+            window_->setFullscreen(false);
+            break;
+        case KeyCommand::close:
+            requestClose();
+            break;
+        case KeyCommand::toggleMute:
+            if (muteToggle_) muteToggle_();
+            break;
+        case KeyCommand::none:
+            break;
+    }
+}
+
+void WindowSession::handleWheel(const SDL_Event& event) {
+    const platform::Point lines = wheelLines(event.wheel);
+    if (lines == platform::Point{}) return;
+    auto point = window_->pointAtWindowPosition(static_cast<float>(event.wheel.mouseX),
+                                                static_cast<float>(event.wheel.mouseY));
+    screen_.scrollWheel(point, lines);
 }
 
 double WindowSession::nextFrameTime() const {

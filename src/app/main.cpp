@@ -2,12 +2,14 @@
 
 #include "app/Application.h"
 #include "app/SpriteShowcaseViewController.h"
+#include "game/gate/QuitGate.h"
 #include "game/launch/AppDelegate_iPad.h"
 #include "game/launch/AppDelegate_iPhone.h"
 #include "game/manifest/ResourceManifest.h"
 #include "game/menus/SplashViewController_IP.h"
 #include "game/promotion/PromoGlobals.h"
 #include "platform/ui/Device.h"
+#include "platform/ui/Window.h"
 
 namespace {
 
@@ -18,6 +20,7 @@ std::shared_ptr<platform::ViewController> launchGame(
     std::unique_ptr<jigsy::AppDelegate_iPhone>& applicationDelegate) {
     jigsy::PromoGlobals::setPromotionHost(settings.promoHost);
     jigsy::PromoGlobals::setStoreHost(settings.storeHost);
+    jigsy::PromoGlobals::setStoreLinksEnabled(settings.storeLinks);
     if (platform::Device::interfaceIdiom() == platform::InterfaceIdiom::Pad)
         applicationDelegate = std::make_unique<jigsy::AppDelegate_iPad>();
     else
@@ -51,6 +54,12 @@ int main(int argc, char** argv) {
     app::setRequiredResources([](const app::AppSettings& settings) {
         if (settings.screen == "sprites") return std::vector<std::string>{};
         return jigsy::ResourceManifest::allFiles();
+    });
+    // Kiosk mode: leaving asks the parental gate over the whole screen; a right answer quits.
+    app::setKioskCloseGuard([](platform::Window& window) -> app::CloseGuard {
+        auto gate = std::make_shared<jigsy::QuitGate>();
+        return
+            [gate, &window](const std::function<void()>& close) { gate->request(window, close); };
     });
     return app::runApplication(argc, argv, [&](const app::AppSettings& settings) {
         return makeRootController(settings, applicationDelegate);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <set>
 #include <sstream>
 
@@ -143,5 +144,59 @@ INSTANTIATE_TEST_SUITE_P(Cases, OptionsErrorTest,
                                          BadCommandLine{{"--renderer", "gpu"}, "--renderer"},
                                          BadCommandLine{{"--windowed=1"}, "--windowed"},
                                          BadCommandLine{{"--script", ""}, "--script"}));
+
+}  // namespace
+
+namespace {
+
+// The sound levels and kiosk options, in both spellings where they take a value.
+struct ParentOptionsCase {
+    std::vector<std::string> arguments;
+    std::optional<int> music, effects;
+    std::optional<bool> muted;
+    bool kiosk = false;
+    bool storeLinks = true;
+};
+
+void PrintTo(const ParentOptionsCase& c, std::ostream* out) {
+    for (const auto& word : c.arguments)
+        *out << "[" << word << "]";
+}
+
+class ParentOptionsTest : public testing::TestWithParam<ParentOptionsCase> {};
+
+TEST_P(ParentOptionsTest, AreRead) {
+    const ParentOptionsCase& c = GetParam();
+    auto result = parseOptions(c.arguments);
+    ASSERT_TRUE(result.ok()) << result.error;
+    const auto& o = result.options;
+    EXPECT_EQ(o.musicVolume, c.music);
+    EXPECT_EQ(o.effectsVolume, c.effects);
+    EXPECT_EQ(o.muted, c.muted);
+    EXPECT_EQ(o.kiosk, c.kiosk);
+    EXPECT_EQ(o.storeLinks, c.storeLinks);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ParentOptionsTest,
+    testing::Values(
+        ParentOptionsCase{{}},
+        ParentOptionsCase{{"--music-volume", "0", "--effects-volume=100"}, 0, 100},
+        ParentOptionsCase{{"--music-volume=35"}, 35}, ParentOptionsCase{{"--mute"}, {}, {}, true},
+        ParentOptionsCase{{"--mute", "--unmute"}, {}, {}, false},
+        ParentOptionsCase{{"--kiosk"}, {}, {}, {}, true},
+        ParentOptionsCase{{"--no-store-links"}, {}, {}, {}, false, false},
+        ParentOptionsCase{
+            {"--kiosk", "--no-store-links", "--effects-volume", "7"}, {}, 7, {}, true, false}));
+
+INSTANTIATE_TEST_SUITE_P(
+    SoundAndKiosk, OptionsErrorTest,
+    testing::Values(BadCommandLine{{"--music-volume", "101"}, "--music-volume"},
+                    BadCommandLine{{"--music-volume", "-1"}, "--music-volume"},
+                    BadCommandLine{{"--effects-volume", "50.5"}, "--effects-volume"},
+                    BadCommandLine{{"--effects-volume", "loud"}, "--effects-volume"},
+                    BadCommandLine{{"--effects-volume"}, "--effects-volume"},
+                    BadCommandLine{{"--mute=yes"}, "--mute"},
+                    BadCommandLine{{"--kiosk=1"}, "--kiosk"}));
 
 }  // namespace

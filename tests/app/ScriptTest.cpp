@@ -20,10 +20,11 @@ TEST(ScriptTest, ReadsEveryCommandWithItsLine) {
         "drag 1 2 3 4 0.25\n"
         "screenshot shots/my shot.png\n"
         "dump -\n"
+        "close\n"
         "quit\n");
     ASSERT_TRUE(result.ok()) << result.error;
     const auto& c = result.script.commands;
-    ASSERT_EQ(c.size(), 11u);
+    ASSERT_EQ(c.size(), 12u);
 
     EXPECT_EQ(c[0].line, 2);
     EXPECT_DOUBLE_EQ(std::get<command::Wait>(c[0].action).seconds, 0.5);
@@ -47,7 +48,8 @@ TEST(ScriptTest, ReadsEveryCommandWithItsLine) {
     EXPECT_DOUBLE_EQ(drag.seconds, 0.25);
     EXPECT_EQ(std::get<command::Screenshot>(c[8].action).path, "shots/my shot.png");
     EXPECT_EQ(std::get<command::Dump>(c[9].action).path, "-");
-    EXPECT_TRUE(std::holds_alternative<command::Quit>(c[10].action));
+    EXPECT_TRUE(std::holds_alternative<command::Close>(c[10].action));
+    EXPECT_TRUE(std::holds_alternative<command::Quit>(c[11].action));
 }
 
 TEST(ScriptTest, AnEmptyScriptHasNoCommands) {
@@ -89,7 +91,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadScript{"wait 1\n\ntap 1", 3}, BadScript{"tap 1 y", 1}, BadScript{"down x 1 1", 1},
         BadScript{"down -1 1 1", 1}, BadScript{"down 1000 1 1", 1}, BadScript{"drag 1 2 3 4", 1},
         BadScript{"drag 1 2 3 4 -1", 1}, BadScript{"screenshot", 1},
-        BadScript{"dump   # no file", 1}, BadScript{"quit now", 1},
+        BadScript{"dump   # no file", 1}, BadScript{"quit now", 1}, BadScript{"close 1", 1},
         // Touches must go down before they move, lift or are cancelled, and
         // may not go down twice.
         BadScript{"move 1 1 1", 1}, BadScript{"down 1 0 0\nwait 1\nup 1 0 0\nup 1 0 0", 4},

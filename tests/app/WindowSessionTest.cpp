@@ -2,12 +2,15 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
+#include <vector>
 
 #include "app/WindowSession.h"
 #include "platform/core/RunLoop.h"
 #include "platform/media/Image.h"
 #include "platform/ui/Device.h"
 #include "platform/ui/ImageView.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/Window.h"
 
 namespace {
@@ -166,6 +169,65 @@ TEST_F(WindowSessionTest, ClosingTheWindowEndsTheRun) {
     push(quit);
     EXPECT_FALSE(session_->letTimePass(10));
     session_->runUntilClosed();  // returns at once: already closed
+}
+
+SDL_Event keyDown(SDL_Keycode key, Uint16 modifiers = KMOD_NONE) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = key;
+    e.key.keysym.mod = modifiers;
+    return e;
+}
+
+TEST_F(WindowSessionTest, WithAGuardClosingAsksItAndEndsOnlyWhenItLets) {
+    std::vector<std::function<void()>> asked;
+    session_->setCloseGuard([&](const std::function<void()>& close) { asked.push_back(close); });
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    push(quit);
+    push(keyDown(SDLK_F4, KMOD_LALT));
+    push(keyDown(SDLK_ESCAPE));  // not kiosk, not fullscreen: nothing
+    ASSERT_TRUE(session_->letTimePass(0));
+    EXPECT_EQ(asked.size(), 2u);
+
+    session_->setKiosk(true);
+    push(keyDown(SDLK_ESCAPE));
+    ASSERT_TRUE(session_->letTimePass(0));
+    ASSERT_EQ(asked.size(), 3u);
+    asked.back()();  // the guard lets the window close
+    EXPECT_FALSE(session_->letTimePass(10));
+}
+
+TEST_F(WindowSessionTest, TheMKeyTogglesMuting) {
+    int toggles = 0;
+    session_->setMuteToggle([&] { ++toggles; });
+    push(keyDown(SDLK_m));
+    push(keyDown(SDLK_m, KMOD_LCTRL));
+    SDL_Event held = keyDown(SDLK_m);
+    held.key.repeat = 1;
+    push(held);
+    ASSERT_TRUE(session_->letTimePass(0));
+    EXPECT_EQ(toggles, 1);
+}
+
+// The wheel over a row scrolls it; window positions are twice the points here.
+TEST_F(WindowSessionTest, TheWheelScrollsTheRowUnderThePointer) {
+    auto row = std::make_shared<ScrollView>(Rect(0, 100, 480, 120));
+    row->setContentSize({2000, 120});
+    screen_->addSubview(row);
+    SDL_Event wheel{};
+    wheel.type = SDL_MOUSEWHEEL;
+    wheel.wheel.y = -2;
+    wheel.wheel.preciseY = -2;
+    wheel.wheel.mouseX = 400;
+    wheel.wheel.mouseY = 300;  // point y 150: on the row
+    push(wheel);
+    SDL_Event above = wheel;
+    above.wheel.mouseY = 100;  // point y 50: above it
+    push(above);
+    ASSERT_TRUE(session_->letTimePass(ScrollView::kWheelGlideDuration * 2));
+    EXPECT_EQ(row->contentOffset(), (Point{2 * 480 / 8.0f, 0}));
+    EXPECT_TRUE(log_->entries.empty()) << "the wheel is no touch";
 }
 
 ImagePtr solidPicture(uint8_t red) {

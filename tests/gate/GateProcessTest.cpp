@@ -149,6 +149,75 @@ TEST(RateUsProcess, TheGateStandsBetweenTheButtonAndTheStorePage) {
     EXPECT_EQ(picture->width, 1024);
 }
 
+bool hasGate(const json& dump) {
+    return controllerView(dump, "ChildLockViewController") != nullptr;
+}
+
+TEST(RateUsProcess, WithoutStoreLinksARightAnswerOnlyClosesTheGate) {
+    const std::vector<std::string> options{"--store-host", "store.test", "--no-store-links"};
+    ScratchFolder shots;
+    GateRun shown(kIpad, weekOldGame(), "wait 3.7\ndump " + shots.file("shown.json") + "\n",
+                  options);
+    const json shownDump = readJsonFile(shots.file("shown.json"));
+    const std::vector<PlacedView> shownViews = placedViews(shownDump);
+    const PlacedView* rateUs = buttonShowing(shownViews, "rate_us_eng_0.png");
+    ASSERT_NE(rateUs, nullptr);
+    const std::string toGate = "wait 3.8\n" + tapAt(rateUs->centre()) + "wait 0.2\n";
+    GateRun asked(kIpad, weekOldGame(), toGate + "dump " + shots.file("gate.json") + "\n", options);
+    const OpenGate gate = readGate(readJsonFile(shots.file("gate.json")));
+    ASSERT_GE(gate.answer, 10);
+
+    GateRun accepted(kIpad, weekOldGame(),
+                     toGate + typeDigits(gate, std::to_string(gate.answer)) + "wait 0.5\ndump " +
+                         shots.file("after.json") + "\n",
+                     options);
+    EXPECT_TRUE(eventsWith(accepted.result.events, "url.open", "type", "url.open").empty());
+    EXPECT_EQ(accepted.defaultsAfter()["userHasLeftReview"], false);
+    EXPECT_FALSE(hasGate(readJsonFile(shots.file("after.json"))));
+}
+
+// Kiosk mode: asking to close the window (a script's close, as its close button, Alt+F4 or
+// Escape) puts the gate over the screen first; only a right answer ends the run.
+TEST(KioskProcess, LeavingAsksTheGateAndOnlyARightAnswerQuits) {
+    const std::vector<std::string> kiosk{"--kiosk"};
+    ScratchFolder shots;
+    const std::string toGate = "wait 1\nclose\nwait 0.2\n";
+    GateRun asked(kIpad, json::object(),
+                  toGate + "dump " + shots.file("gate.json") + "\nscreenshot " +
+                      shots.file("gate.png") + "\n",
+                  kiosk);
+    const json gateDump = readJsonFile(shots.file("gate.json"));
+    const OpenGate gate = readGate(gateDump);
+    ASSERT_GE(gate.answer, 10);
+    // Over the screen on top of everything: the window's last view.
+    ASSERT_TRUE(gateDump["root"].contains("subviews"));
+    EXPECT_EQ(gateDump["root"]["subviews"].back().value("controller", ""),
+              "ChildLockViewController");
+    ASSERT_TRUE(readPngFile(shots.file("gate.png")));
+
+    // A wrong answer closes the gate and the game goes on; asking again asks again.
+    const std::string wrong = std::to_string(gate.answer == 99 ? 98 : 99);
+    GateRun refused(kIpad, json::object(),
+                    toGate + typeDigits(gate, wrong) + "wait 1.5\ndump " +
+                        shots.file("refused.json") + "\nclose\nwait 0.2\ndump " +
+                        shots.file("again.json") + "\n",
+                    kiosk);
+    EXPECT_FALSE(hasGate(readJsonFile(shots.file("refused.json"))));
+    EXPECT_TRUE(hasGate(readJsonFile(shots.file("again.json"))));
+
+    // The right answer ends the run (status 0) 0.4 s after the last digit: the rest of the
+    // script does not run.
+    GateRun accepted(kIpad, json::object(),
+                     toGate + typeDigits(gate, std::to_string(gate.answer)) + "wait 0.5\ndump " +
+                         shots.file("never.json") + "\n",
+                     kiosk);
+    EXPECT_FALSE(std::filesystem::exists(shots.file("never.json")));
+
+    // Without kiosk mode closing needs no answer.
+    GateRun plain(kIpad, json::object(), "wait 1\nclose\ndump " + shots.file("plain.json") + "\n");
+    EXPECT_FALSE(std::filesystem::exists(shots.file("plain.json")));
+}
+
 }  // namespace
 
 namespace {

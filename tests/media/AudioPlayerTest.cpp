@@ -238,3 +238,44 @@ TEST_F(HeadlessAudio, PlayerStartedOnAnAudioThreadEndsOnTheMainLoop) {
     EXPECT_DOUBLE_EQ(delegate->calls()[0].time, 1.0);
     EXPECT_EQ(events("sound.finish").size(), 1u);
 }
+
+TEST_F(HeadlessAudio, PlayersSoundAtTheirVolumeTimesTheirKindsLevel) {
+    AudioMix::setLevels({0.4f, 0.8f, false});
+    auto effect = player();
+    auto music = player();
+    music->setKind(SoundKind::Music);
+    EXPECT_EQ(effect->kind(), SoundKind::Effect);  // the default
+    effect->setVolume(0.5f);
+    EXPECT_FLOAT_EQ(music->outputVolume(), 0.4f);
+    EXPECT_FLOAT_EQ(effect->outputVolume(), 0.4f);
+    ASSERT_TRUE(music->play());
+
+    // Muting silences both kinds and brings them back at their levels; the players' own
+    // volumes, and what the log says of them, stay as the game set them.
+    clearEvents();
+    AudioMix::setLevels({0.4f, 0.8f, true});
+    EXPECT_EQ(music->outputVolume(), 0.0f);
+    EXPECT_EQ(effect->outputVolume(), 0.0f);
+    EXPECT_EQ(music->volume(), 1.0f);
+    AudioMix::setLevels({0.25f, 0.8f, false});
+    EXPECT_FLOAT_EQ(music->outputVolume(), 0.25f);
+    EXPECT_TRUE(events("sound.volume").empty());
+
+    const auto mixes = events("sound.mix");
+    ASSERT_EQ(mixes.size(), 2u);
+    EXPECT_EQ(std::get<double>(*mixes[0].field("music")), 0.0);
+    EXPECT_EQ(std::get<bool>(*mixes[0].field("muted")), true);
+    EXPECT_EQ(std::get<double>(*mixes[1].field("music")), 0.25);
+    EXPECT_EQ(std::get<double>(*mixes[1].field("effects")), 0.8);
+    EXPECT_EQ(std::get<bool>(*mixes[1].field("muted")), false);
+
+    // The same levels again change nothing and say nothing, unless announced.
+    AudioMix::setLevels({0.25f, 0.8f, false});
+    EXPECT_EQ(events("sound.mix").size(), 2u);
+    AudioMix::setLevels({0.25f, 0.8f, false}, true);
+    EXPECT_EQ(events("sound.mix").size(), 3u);
+    // Levels out of range are held to it.
+    AudioMix::setLevels({2.0f, -1.0f, false});
+    EXPECT_EQ(AudioMix::levels(), (AudioMix::Levels{1.0f, 0.0f, false}));
+    AudioMix::setLevels({});
+}

@@ -3,9 +3,13 @@
 #include <cstdlib>
 #include <functional>
 #include <set>
+#include <vector>
+
+#include <SDL2/SDL_mixer.h>
 
 #include "AudioTestSupport.h"
 #include "SoundFiles.h"
+#include "platform/media/AudioMix.h"
 #include "platform/media/AudioSystem.h"
 
 using namespace platform;
@@ -107,4 +111,38 @@ TEST_F(SpeakerAudio, ManySoundsOverlapEachOnItsOwnChannel) {
     for (const auto& call : delegate->calls())
         ended.insert(call.player);
     EXPECT_EQ(ended.size(), players.size());
+}
+
+namespace {
+
+// The volumes of the channels that are sounding, in SDL_mixer's steps (0 to 128), sorted.
+std::multiset<int> soundingChannelVolumes() {
+    std::multiset<int> volumes;
+    for (int channel = 0; channel < Mix_AllocateChannels(-1); ++channel)
+        if (Mix_Playing(channel)) volumes.insert(Mix_Volume(channel, -1));
+    return volumes;
+}
+
+}  // namespace
+
+TEST_F(SpeakerAudio, SoundingChannelsFollowTheMixAtOnce) {
+    AudioMix::setLevels({0.5f, 0.25f, false});
+    auto music = AudioPlayer::create(path("pop.mp3"));
+    auto effect = AudioPlayer::create(path("tick.wav"));
+    ASSERT_TRUE(music && effect);
+    music->setKind(SoundKind::Music);
+    for (auto* p : {&music, &effect}) {
+        (*p)->setNumberOfLoops(-1);
+        ASSERT_TRUE((*p)->play());
+    }
+    EXPECT_EQ(soundingChannelVolumes(), (std::multiset<int>{32, 64}));
+    AudioMix::setLevels({0.5f, 0.25f, true});
+    EXPECT_EQ(soundingChannelVolumes(), (std::multiset<int>{0, 0}));
+    AudioMix::setLevels({1.0f, 0.75f, false});
+    EXPECT_EQ(soundingChannelVolumes(), (std::multiset<int>{96, 128}));
+    effect->setVolume(0.5f);  // the player's own volume still counts
+    EXPECT_EQ(soundingChannelVolumes(), (std::multiset<int>{48, 128}));
+    music->stop();
+    effect->stop();
+    AudioMix::setLevels({});
 }

@@ -209,3 +209,46 @@ TEST_F(ScrollViewTest, AnimatedOffsetGlidesOnTheClock) {
     EXPECT_FALSE(DisplayChanges::isAnimating(Clock::now()));
     EXPECT_GT(delegate.scrolls, 2);
 }
+
+// The wheel: a line is an eighth of the 400-point width; the row takes up and down as
+// back and forth.
+TEST_F(ScrollViewTest, TheWheelGlidesTheRowAnEighthOfItsWidthALine) {
+    window->scrollWheel({200, 200}, {0, -1});  // wheel down: on to the right
+    EXPECT_EQ(scroll->contentOffset().x, 0) << "glides, does not jump";
+    runFor(ScrollView::kWheelGlideDuration + kStep);
+    EXPECT_EQ(scroll->contentOffset(), (Point{50, 0}));
+    EXPECT_GT(delegate.scrolls, 1);
+
+    // A touchpad's sideways swipe in fractions; turns during a glide add up.
+    window->scrollWheel({200, 200}, {0.5f, 0});
+    runFor(kStep);
+    window->scrollWheel({200, 200}, {1.5f, 0});
+    runFor(ScrollView::kWheelGlideDuration + kStep);
+    EXPECT_EQ(scroll->contentOffset(), (Point{150, 0}));
+    window->scrollWheel({200, 200}, {0, 1});  // wheel up: back
+    runFor(ScrollView::kWheelGlideDuration + kStep);
+    EXPECT_EQ(scroll->contentOffset(), (Point{100, 0}));
+}
+
+TEST_F(ScrollViewTest, TheWheelStopsAtTheEndsAndOnlyOverTheRow) {
+    window->scrollWheel({200, 200}, {0, 5});  // back past the start
+    runFor(0.5);
+    EXPECT_EQ(scroll->contentOffset(), (Point{0, 0}));
+    window->scrollWheel({200, 200}, {0, -100});
+    runFor(0.5);
+    EXPECT_EQ(scroll->contentOffset(), scroll->maximumContentOffset());
+    EXPECT_EQ(scroll->contentOffset().x, 1600);
+
+    // Above the row (y 50) or while a finger holds it, the wheel does nothing.
+    scroll->setContentOffset({800, 0});
+    window->scrollWheel({200, 50}, {0, -1});
+    window->sendTouch(1, TouchPhase::Began, {300, 200});
+    window->scrollWheel({200, 200}, {0, -1});
+    runFor(0.5);
+    EXPECT_EQ(scroll->contentOffset(), (Point{800, 0}));
+    window->sendTouch(1, TouchPhase::Ended, {300, 200});
+    scroll->setScrollEnabled(false);
+    window->scrollWheel({200, 200}, {0, -1});
+    runFor(0.5);
+    EXPECT_EQ(scroll->contentOffset(), (Point{800, 0}));
+}

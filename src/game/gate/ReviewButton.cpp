@@ -114,6 +114,7 @@ void ReviewButton::initAndShowKidLock() {
 }
 
 void ReviewButton::kidLockCorrectAnswer() {
+    if (!PromoGlobals::storeLinksEnabled()) return;
     goToAppstore();
 }
 

@@ -100,6 +100,7 @@ void CategoryViewController_IP::playMenuMusic() {
     musicAudioPlayer_ =
         platform::AudioPlayer::create(platform::Folders::pathForResource(res::kMenuMusic));
     if (!musicAudioPlayer_) return;
+    musicAudioPlayer_->setKind(platform::SoundKind::Music);
     musicAudioPlayer_->setNumberOfLoops(-1);
     musicAudioPlayer_->setVolume(menuMusicVolume());
     musicAudioPlayer_->play();

@@ -289,6 +289,7 @@ void SplashViewController_IP::enableSilentModeAudio() {
 
 void SplashViewController_IP::prepareToPlayIntroSound() {
     musicAudioPlayer_ = preparedPlayer(res::kIntroMusic, -1, kIntroMusicVolume);
+    if (musicAudioPlayer_) musicAudioPlayer_->setKind(platform::SoundKind::Music);
 }
 
 void SplashViewController_IP::playIntroSound() {

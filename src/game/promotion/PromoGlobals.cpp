@@ -46,6 +46,7 @@ struct Settings {
     std::optional<std::string> firstUseLanguage;
     std::string promotionHost;
     std::string storeHost;
+    bool storeLinks = true;
 };
 
 Settings& settings() {
@@ -140,6 +141,16 @@ std::string PromoGlobals::storeHost() {
 void PromoGlobals::setStoreHost(std::string host) {
     std::lock_guard<std::mutex> guard(settings().lock);
     settings().storeHost = std::move(host);
+}
+
+bool PromoGlobals::storeLinksEnabled() {
+    std::lock_guard<std::mutex> guard(settings().lock);
+    return settings().storeLinks;
+}
+
+void PromoGlobals::setStoreLinksEnabled(bool enabled) {
+    std::lock_guard<std::mutex> guard(settings().lock);
+    settings().storeLinks = enabled;
 }
 
 void PromoGlobals::resetForTesting() {

@@ -409,6 +409,7 @@ void VantoPopupWindow::initAndShowKidLock(const std::shared_ptr<platform::Button
 }
 
 void VantoPopupWindow::kidLockCorrectAnswer() {
+    if (!PromoGlobals::storeLinksEnabled()) return;
     if (auto pressed = buttonPressed_.lock()) goToAppstore(*pressed);
 }
 

@@ -27,8 +27,10 @@ std::shared_ptr<AudioPlayer> AudioPlayer::create(const std::string& path) {
     std::unique_ptr<AudioVoice> voice =
         engine.output() == AudioSystem::Output::Speakers ? makeMixerVoice(path) : makeTimedVoice();
     if (!voice) return nullptr;
-    return std::shared_ptr<AudioPlayer>(
+    std::shared_ptr<AudioPlayer> player(
         new AudioPlayer(baseName(path), *duration, std::move(voice)));
+    AudioMix::add(player.get());
+    return player;
 }
 
 AudioPlayer::AudioPlayer(std::string fileName, double duration, std::unique_ptr<AudioVoice> voice)
@@ -38,6 +40,8 @@ AudioPlayer::AudioPlayer(std::string fileName, double duration, std::unique_ptr<
       voice_(std::move(voice)) {}
 
 AudioPlayer::~AudioPlayer() {
+    // First: a change of the mix must not reach a player that is going.
+    AudioMix::remove(this);
     // As the platform's player does when released: the sound stops with it.
     if (playing_) EventLog::emit("sound.stop", {{"player", playerId_}});
 }
@@ -54,7 +58,8 @@ bool AudioPlayer::play() {
     auto finished = [weakSelf, run] {
         if (auto self = weakSelf.lock()) self->finishedByItself(run);
     };
-    if (!voice_->play(volume_, numberOfLoops_, remaining, std::move(finished))) return false;
+    if (!voice_->play(outputVolumeLocked(), numberOfLoops_, remaining, std::move(finished)))
+        return false;
     playing_ = true;
     paused_ = false;
     resumedAt_ = Clock::now();
@@ -110,10 +115,35 @@ void AudioPlayer::setVolume(float volume) {
     if (volume == volume_) return;
     volume_ = volume;
     if (!playing_) return;
-    voice_->setVolume(volume);
+    voice_->setVolume(outputVolumeLocked());
     lock.unlock();
     EventLog::emit("sound.volume",
                    {{"player", playerId_}, {"volume", static_cast<double>(volume)}});
+}
+
+SoundKind AudioPlayer::kind() const {
+    std::lock_guard lock(mutex_);
+    return kind_;
+}
+
+void AudioPlayer::setKind(SoundKind kind) {
+    std::lock_guard lock(mutex_);
+    kind_ = kind;
+    if (playing_) voice_->setVolume(outputVolumeLocked());
+}
+
+float AudioPlayer::outputVolume() const {
+    std::lock_guard lock(mutex_);
+    return outputVolumeLocked();
+}
+
+float AudioPlayer::outputVolumeLocked() const {
+    return volume_ * AudioMix::gain(kind_);
+}
+
+void AudioPlayer::mixChanged() {
+    std::lock_guard lock(mutex_);
+    if (playing_) voice_->setVolume(outputVolumeLocked());
 }
 
 int AudioPlayer::numberOfLoops() const {

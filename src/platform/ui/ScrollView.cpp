@@ -72,6 +72,26 @@ void ScrollView::setContentOffset(Point offset, bool animated) {
     }
 }
 
+void ScrollView::scrollByWheel(Point lines) {
+    if (!scrollEnabled_ || dragging_ || trackedTouch_) return;
+    const Size size = bounds().size;
+    Point delta{lines.x * size.width * kWheelLineFraction,
+                -lines.y * size.height * kWheelLineFraction};
+    if (!canScrollVertically()) {
+        // A row: the wheel's usual up and down goes back and forth along it (wheel down
+        // goes on to the right).
+        if (lines.x == 0) delta.x = -lines.y * size.width * kWheelLineFraction;
+        delta.y = 0;
+    }
+    if (!canScrollHorizontally()) delta.x = 0;
+    // Turns during a glide go on from where that glide was heading.
+    const Point from = glide_ == Glide::Animated ? glideTo_ : contentOffset();
+    const Point target = clampedOffset({from.x + delta.x, from.y + delta.y});
+    if (target == contentOffset()) return;
+    stopMotion(false);
+    glideTo(target, kWheelGlideDuration, Glide::Animated);
+}
+
 void ScrollView::setDecelerationRate(float rate) {
     deceleration_ = {rate, rate};
 }

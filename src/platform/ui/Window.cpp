@@ -69,6 +69,12 @@ ScrollView* Window::enclosingScrollView(View* view) {
     return nullptr;
 }
 
+void Window::scrollWheel(Point location, Point lines) {
+    View* hit = hitTest(convertPointFromView(location, nullptr));
+    if (!hit) return;
+    if (ScrollView* scroll = enclosingScrollView(hit)) scroll->scrollByWheel(lines);
+}
+
 bool Window::viewHoldsOtherTouch(const View* view, int64_t exceptId) const {
     for (const auto& [id, record] : touches_) {
         if (id != exceptId && record.target.lock().get() == view) return true;

@@ -19,6 +19,8 @@ struct AppSettings {
     std::optional<PuzzleChoice> openPuzzle;
     std::string screen = "game";
     bool headless = false;
+    // Off: nothing opens a store page (the gate still asks).
+    bool storeLinks = true;
 
     // Options over the build's and the environment's defaults.
     static AppSettings fromOptions(const Options& options);

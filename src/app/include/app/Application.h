@@ -6,10 +6,12 @@
 #include <vector>
 
 #include "app/AppSettings.h"
+#include "app/TimeDriver.h"
 
 namespace platform {
 class ViewController;
-}
+class Window;
+}  // namespace platform
 
 namespace app {
 
@@ -30,6 +32,11 @@ void setScriptStartCondition(std::function<bool()> ready);
 // without them.
 using ResourceList = std::function<std::vector<std::string>(const AppSettings& settings)>;
 void setRequiredResources(ResourceList files);
+
+// Kiosk mode's guard on closing the window, made for the window once it shows the root
+// controller: the game puts the parental gate in the way.
+using CloseGuardFactory = std::function<CloseGuard(platform::Window& window)>;
+void setKioskCloseGuard(CloseGuardFactory makeGuard);
 
 // The whole process: reads the command line (and the script, before anything runs), sets
 // up the platform (device profile, folders, event log, virtual clock when headless), makes

@@ -38,6 +38,14 @@ struct Options {
     bool windowed = false;
     // --renderer software: draw without the graphics card (old machines, broken drivers).
     bool softwareRenderer = false;
+    // Sound levels 0 to 100 and muting; unset keeps what the settings store remembers.
+    std::optional<int> musicVolume;
+    std::optional<int> effectsVolume;
+    std::optional<bool> muted;
+    // A shared or public machine: fullscreen, and leaving asks the parental gate first.
+    bool kiosk = false;
+    // Nothing opens a store page; the gate still asks, and a right answer only closes it.
+    bool storeLinks = true;
     bool help = false;
     bool version = false;
 };

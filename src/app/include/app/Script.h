@@ -42,10 +42,13 @@ struct Dump {
     std::string path;  // "-" = standard output
 };
 struct Quit {};
+// Asks the window to close, as its close button does.
+struct Close {};
 }  // namespace command
 
-using ScriptAction = std::variant<command::Wait, command::Touch, command::Cancel, command::Tap,
-                                  command::Drag, command::Screenshot, command::Dump, command::Quit>;
+using ScriptAction =
+    std::variant<command::Wait, command::Touch, command::Cancel, command::Tap, command::Drag,
+                 command::Screenshot, command::Dump, command::Quit, command::Close>;
 
 struct ScriptCommand {
     int line;  // 1-based line of the script it came from

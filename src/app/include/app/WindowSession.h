@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <string>
@@ -23,8 +24,10 @@ namespace app {
 // main run loop's next due work (so an idle screen uses no processor time), runs the due
 // work, and redraws when something visible changed or an animation runs. The mouse is
 // touch 1; touchscreen fingers are numbered as they go down, and the fingers that went down,
-// moved or lifted between two frames reach the screen as one event each. F11 toggles fullscreen,
-// Escape leaves it; closing the window ends the run.
+// moved or lifted between two frames reach the screen as one event each. The mouse wheel
+// and touchpad scrolling scroll the scroll view under the pointer. F11 toggles fullscreen,
+// Escape leaves it, M toggles muting; closing the window or Alt+F4 ends the run (through
+// the close guard when one is set).
 class WindowSession final : public TimeDriver {
 public:
     struct Settings {
@@ -42,6 +45,10 @@ public:
     void runUntilClosed();
     // Script waits: runs in real time for `seconds`; false once the window was closed.
     bool letTimePass(double seconds) override;
+    // Kiosk mode: the window stays fullscreen and Escape asks to close.
+    void setKiosk(bool kiosk) { kiosk_ = kiosk; }
+    // What the M key does.
+    void setMuteToggle(std::function<void()> toggle) { muteToggle_ = std::move(toggle); }
     // Frames drawn and presented since the window opened.
     uint64_t framesPresented() const;
 
@@ -60,6 +67,8 @@ private:
     void handle(const SDL_Event& event);
     void handleMouse(const SDL_Event& event);
     void handleFinger(const SDL_Event& event);
+    void handleKey(const SDL_Event& event);
+    void handleWheel(const SDL_Event& event);
     void redrawIfDue(double now);
     // When the next frame is due: +infinity while nothing changes.
     double nextFrameTime() const;
@@ -70,7 +79,8 @@ private:
     FrameTouches fingers_;
     uint32_t wakeEventType_ = 0;
     std::shared_ptr<std::atomic<bool>> wakePending_;
-    bool closed_ = false;
+    bool kiosk_ = false;
+    std::function<void()> muteToggle_;
     bool dirty_ = true;
     uint64_t drawnChangeCount_ = 0;
     // When the last frame started: the clock time it showed.

@@ -50,6 +50,10 @@ public:
     // The host of the store pages.
     static std::string storeHost();
     static void setStoreHost(std::string host);
+    // Whether a right answer at the gate may open a store page (on by default). Off, the
+    // gate still asks, and a right answer only closes it.
+    static bool storeLinksEnabled();
+    static void setStoreLinksEnabled(bool enabled);
 
     // Tests only: the next use takes the language code of that moment again.
     static void resetForTesting();

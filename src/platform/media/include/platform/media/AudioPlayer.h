@@ -5,6 +5,8 @@
 #include <mutex>
 #include <string>
 
+#include "platform/media/AudioMix.h"
+
 namespace platform {
 
 class AudioPlayer;
@@ -42,6 +44,12 @@ public:
     // 0 to 1 (clamped); takes effect at once, also while playing. Default 1.
     float volume() const;
     void setVolume(float volume);
+    // Music or a sound effect (the default): which of the listener's levels applies.
+    SoundKind kind() const;
+    void setKind(SoundKind kind);
+    // What the player sounds at: its volume times its kind's level in the mix (0 muted).
+    float outputVolume() const;
+
     // 0 plays once, n plays n more times, a negative number loops until stopped. Read when
     // playing starts.
     int numberOfLoops() const;
@@ -61,6 +69,11 @@ public:
     int64_t playerId() const { return playerId_; }
 
 private:
+    friend class AudioMix;
+    // The mix changed: a sounding voice follows at once.
+    void mixChanged();
+    float outputVolumeLocked() const;
+
     AudioPlayer(std::string fileName, double duration, std::unique_ptr<AudioVoice> voice);
     void finishedByItself(uint64_t run);
     double elapsedLocked() const;
@@ -73,6 +86,7 @@ private:
     std::unique_ptr<AudioVoice> voice_;
     std::weak_ptr<AudioPlayerDelegate> delegate_;
     float volume_ = 1.0f;
+    SoundKind kind_ = SoundKind::Effect;
     int numberOfLoops_ = 0;
     bool playing_ = false;
     bool paused_ = false;        // stopped part-way: the next play resumes

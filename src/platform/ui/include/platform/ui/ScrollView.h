@@ -53,6 +53,16 @@ public:
     // Sets the offset at once, or glides there over 0.3 s (ease out) when animated.
     // Stops any momentum.
     void setContentOffset(Point offset, bool animated = false);
+    // A mouse wheel or a touchpad's two-finger swipe: `lines` as the input system counts them
+    // (x to the right, y away from the user), each line an eighth of the view's size. The
+    // content glides to the new offset within the range that shows content; a view that
+    // only scrolls sideways takes the vertical wheel as sideways. Ignored while a finger
+    // drags the content or scrolling is off. Turns of the wheel during a glide add up.
+    void scrollByWheel(Point lines);
+    static constexpr float kWheelLineFraction = 1.0f / 8.0f;
+    // Seconds of the glide after one turn of the wheel.
+    static constexpr double kWheelGlideDuration = 0.15;
+
     // The largest offset that shows content: contentSize - bounds size, at least 0.
     Point maximumContentOffset() const;
 

@@ -50,6 +50,10 @@ public:
     void sendTouches(TouchPhase phase, const std::vector<TouchPoint>& touches);
     void cancelTouch(int64_t id);
     void cancelAllTouches();
+    // A mouse wheel or touchpad scroll over `location` (window points): the innermost
+    // scroll view under it scrolls (ScrollView::scrollByWheel); anywhere else nothing happens.
+    void scrollWheel(Point location, Point lines);
+
     // Touches currently down.
     std::size_t activeTouchCount() const { return touches_.size(); }
 

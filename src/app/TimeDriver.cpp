@@ -1,0 +1,13 @@
+#include "app/TimeDriver.h"
+
+namespace app {
+
+void TimeDriver::requestClose() {
+    if (!closeGuard_) {
+        close();
+        return;
+    }
+    closeGuard_([this] { close(); });
+}
+
+}  // namespace app
