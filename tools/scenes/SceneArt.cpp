@@ -165,8 +165,10 @@ std::string SceneDrawing::finishedSceneSvg(double x, double y, double width, dou
 artkit::Raster holeOf(const artkit::Raster& placed, bool onNightSky) {
     artkit::ShapeStyle style;
     // On a night sky a dark hole would vanish: there it is a pale cut-out with a cream rim.
+    // Both are dense enough that stripes, a rainbow or a hill line behind a hole stay faint
+    // and the hole reads as one shape.
     style.fill =
-        onNightSky ? artkit::Colour{0xff, 0xf8, 0xec, 70} : artkit::Colour{0x3a, 0x25, 0x44, 115};
+        onNightSky ? artkit::Colour{0xff, 0xf8, 0xec, 120} : artkit::Colour{0x3a, 0x25, 0x44, 200};
     style.outline =
         onNightSky ? artkit::Colour::fromHex("#fff8ec") : artkit::Colour::fromHex("#3a2544");
     style.outlineWidth = 5;
