@@ -2,15 +2,18 @@
 // window, sounds in the event log, time on the virtual clock.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "SceneBoardHarness.h"
 #include "board/ScriptReplay.h"
 #include "game/scene/SceneCatalogue.h"
+#include "platform/store/Folders.h"
 
 namespace {
 
@@ -295,6 +298,35 @@ TEST_P(SceneBoardOnEveryScreen, TheSolveScriptOfEverySceneCompletesIt) {
 
 INSTANTIATE_TEST_SUITE_P(Screens, SceneBoardOnEveryScreen, ::testing::ValuesIn(kDevices),
                          [](const auto& info) { return std::string(deviceName(info.param)); });
+
+// A resource folder in which one loose-piece picture is damaged and another is gone: the
+// board leaves those pieces (and their holes) out, and placing the others ends the scene.
+TEST(SceneBoard, ASceneWithAMissingOrBrokenPiecePictureCanStillBeFinished) {
+    namespace fs = std::filesystem;
+    const fs::path damaged =
+        fs::temp_directory_path() / ("jigsy-damaged-scene-" + std::to_string(::getpid()));
+    fs::create_directories(damaged);
+    const std::string broken = jigsy::scene::loosePieceImage(1, 1);
+    const std::string missing = jigsy::scene::loosePieceImage(1, 3);
+    for (const auto& entry : fs::directory_iterator(JIGSY_RESOURCE_DIR)) {
+        const std::string name = entry.path().filename().string();
+        if (name != broken && name != missing) fs::create_symlink(entry.path(), damaged / name);
+    }
+    std::ofstream(damaged / broken, std::ios::binary) << "\x89PNG\r\n\x1a\n truncated";
+
+    SceneBoardHarness h(DeviceClass::iPad);
+    platform::Folders::setResourceFolder(damaged.string());
+    GamePlayLocationViewController_IP& board = h.open(1);
+    const std::size_t shown = board.puzzlePieces().size();
+    EXPECT_EQ(shown, static_cast<std::size_t>(jigsy::scene::findScene(1)->nrOfPieces() - 2));
+    for (std::size_t i = 0; i < shown; ++i)
+        place(h, board, i);
+    h.runFor(10);
+    EXPECT_EQ(board.completedImagesArray().size(), shown);
+    EXPECT_EQ(h.rewardStarts().size(), 1u);
+    platform::Folders::setResourceFolder(JIGSY_RESOURCE_DIR);
+    fs::remove_all(damaged);
+}
 
 TEST(SceneBoard, ASceneNumberOutsideTheCatalogueGivesAnEmptyScreen) {
     SceneBoardHarness h(DeviceClass::iPhone);

@@ -10,6 +10,7 @@
 #include "game/resources/SharedResources.h"
 #include "game/shell/Globals.h"
 #include "game/shell/Utils.h"
+#include "platform/core/Log.h"
 #include "platform/ui/Animation.h"
 
 namespace jigsy {
@@ -144,8 +145,17 @@ void GamePlayLocationViewController_IP::placeRandomImages() {
     completedImagesArray_.clear();
     for (int i = 0; i < nrOfPieces_; ++i) {
         const int pieceId = i + 1;
-        auto piece =
-            PuzzlePiece::initWithImage(Utils::load(scene::loosePieceImage(puzzleNumber_, pieceId)));
+        // A piece whose picture is missing or cannot be decoded is left out with its hole, so
+        // that placing the others still finishes the scene.
+        const std::string pictureName = scene::loosePieceImage(puzzleNumber_, pieceId);
+        platform::ImagePtr picture = Utils::load(pictureName);
+        if (!picture) {
+            platform::Log::format(
+                "scene %d: piece %d left out, its picture %s is missing or broken", puzzleNumber_,
+                pieceId, pictureName.c_str());
+            continue;
+        }
+        auto piece = PuzzlePiece::initWithImage(std::move(picture));
         auto hole =
             PuzzleHole::initWithImage(Utils::load(scene::holeImage(puzzleNumber_, pieceId)));
         initPiece(*piece, pieceId, *hole);
