@@ -128,6 +128,22 @@ TEST_F(ImageFiles, ContentsOfFileReadsTheFileAgainOnEveryCall) {
     EXPECT_EQ(second->width(), 3);
 }
 
+TEST_F(ImageFiles, AFileIsDecodedOnceWhileItsPictureIsHeldAndAgainOnceReleased) {
+    std::string path = write("bg.png", encodePNG(*gradient(4, 3)));
+    ImagePtr first = imageWithContentsOfFile(path);
+    ImagePtr again = imageWithContentsOfFile(path);
+    ASSERT_TRUE(first && again);
+    EXPECT_EQ(again, first);  // one decode, one texture
+
+    const uint64_t firstId = first->id();
+    first.reset();
+    again.reset();
+    ImagePtr fresh = imageWithContentsOfFile(path);
+    ASSERT_TRUE(fresh);
+    EXPECT_NE(fresh->id(), firstId);  // nothing was kept for it
+    EXPECT_EQ(fresh->pixels(), gradient(4, 3)->pixels());
+}
+
 TEST_F(ImageFiles, MissingFileFolderOrUndecodableFileGivesNullAndOnlyABrokenFileIsLogged) {
     std::vector<std::string> lines;
     Log::setEchoToStderr(false);

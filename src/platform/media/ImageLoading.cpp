@@ -2,9 +2,11 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstring>
 #include <mutex>
+#include <string_view>
 #include <unordered_map>
 
 #include "platform/core/Log.h"
@@ -95,6 +97,50 @@ NamedImageCache& namedImageCache() {
     return cache;
 }
 
+// Pictures decoded from files that someone still holds, by path and file contents: a screen
+// that shows one picture in several places (or two screens alive at once) shares one decode
+// and one texture. Only weak references: nothing stays in memory for this table's sake.
+class PicturesInUse {
+public:
+    static PicturesInUse& instance() {
+        static PicturesInUse table;
+        return table;
+    }
+
+    ImagePtr find(const std::string& path, size_t contents) {
+        std::lock_guard lock(mutex_);
+        auto found = pictures_.find(path);
+        if (found == pictures_.end() || found->second.contents != contents) return nullptr;
+        return found->second.image.lock();
+    }
+
+    void add(const std::string& path, size_t contents, const ImagePtr& image) {
+        std::lock_guard lock(mutex_);
+        // Entries of released pictures go once the table has doubled since the last sweep.
+        if (pictures_.size() >= 2 * sizeAfterSweep_) {
+            std::erase_if(pictures_,
+                          [](const auto& entry) { return entry.second.image.expired(); });
+            sizeAfterSweep_ = std::max<size_t>(pictures_.size(), kFirstSweepSize);
+        }
+        pictures_[path] = Entry{contents, image};
+    }
+
+private:
+    static constexpr size_t kFirstSweepSize = 64;
+    struct Entry {
+        size_t contents = 0;
+        std::weak_ptr<Image> image;
+    };
+    std::mutex mutex_;
+    std::unordered_map<std::string, Entry> pictures_;
+    size_t sizeAfterSweep_ = kFirstSweepSize;
+};
+
+size_t contentsHash(const std::vector<uint8_t>& bytes) {
+    return std::hash<std::string_view>{}(
+        std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+}
+
 }  // namespace
 
 ImagePtr imageWithContentsOfFile(const std::string& path) {
@@ -106,9 +152,16 @@ ImagePtr imageWithContentsOfFile(const std::string& path) {
         Log::format("Cannot load picture %s: it cannot be read or is too large", path.c_str());
         return nullptr;
     }
+    const size_t contents = contentsHash(*bytes);
+    auto& inUse = PicturesInUse::instance();
+    if (ImagePtr shared = inUse.find(path, contents)) return shared;
     std::string why;
     ImagePtr image = decodePNG(bytes->data(), bytes->size(), baseName(path), &why);
-    if (!image) Log::format("Cannot load picture %s: %s", path.c_str(), why.c_str());
+    if (!image) {
+        Log::format("Cannot load picture %s: %s", path.c_str(), why.c_str());
+        return nullptr;
+    }
+    inUse.add(path, contents, image);
     return image;
 }
 

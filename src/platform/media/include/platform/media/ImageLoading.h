@@ -9,8 +9,9 @@
 
 namespace platform {
 
-// Reads and decodes a PNG file on every call (no cache). Null for a missing or undecodable
-// file, never an exception.
+// Reads a PNG file on every call and decodes it, unless a picture decoded from the same file
+// with the same contents is still held somewhere: that one is shared (nothing is kept once
+// released). Null for a missing or undecodable file, never an exception.
 ImagePtr imageWithContentsOfFile(const std::string& path);
 
 // Loads a picture of the resource folder by file name, cached for the run.
