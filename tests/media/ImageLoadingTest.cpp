@@ -17,6 +17,10 @@ using namespace platform;
 
 namespace {
 
+std::vector<uint8_t> bytesOf(const Image& image) {
+    return {image.pixels().begin(), image.pixels().end()};
+}
+
 ImagePtr gradient(int width, int height) {
     std::vector<uint8_t> rgba(static_cast<size_t>(width) * height * 4);
     for (int y = 0; y < height; ++y)
@@ -110,11 +114,11 @@ TEST_F(ImageFiles, EncodedPictureDecodesToTheSamePixelsSizeAndFileName) {
     EXPECT_EQ(loaded->width(), 7);
     EXPECT_EQ(loaded->height(), 5);
     EXPECT_EQ(loaded->name(), "piece_3.png");
-    EXPECT_EQ(loaded->pixels(), original->pixels());
+    EXPECT_EQ(bytesOf(*loaded), bytesOf(*original));
 
     ImagePtr fromBytes = imageWithData(png, "download");
     ASSERT_TRUE(fromBytes);
-    EXPECT_EQ(fromBytes->pixels(), original->pixels());
+    EXPECT_EQ(bytesOf(*fromBytes), bytesOf(*original));
     EXPECT_EQ(fromBytes->name(), "download");
 }
 
@@ -141,7 +145,7 @@ TEST_F(ImageFiles, AFileIsDecodedOnceWhileItsPictureIsHeldAndAgainOnceReleased) 
     ImagePtr fresh = imageWithContentsOfFile(path);
     ASSERT_TRUE(fresh);
     EXPECT_NE(fresh->id(), firstId);  // nothing was kept for it
-    EXPECT_EQ(fresh->pixels(), gradient(4, 3)->pixels());
+    EXPECT_EQ(bytesOf(*fresh), bytesOf(*gradient(4, 3)));
 }
 
 TEST_F(ImageFiles, MissingFileFolderOrUndecodableFileGivesNullAndOnlyABrokenFileIsLogged) {
@@ -226,5 +230,5 @@ TEST(ImageData, EncodingKeepsTransparencyExactly) {
     ImagePtr image = Image::fromPixels(2, 2, rgba);
     ImagePtr back = imageWithData(encodePNG(*image));
     ASSERT_TRUE(back);
-    EXPECT_EQ(back->pixels(), rgba);
+    EXPECT_EQ(bytesOf(*back), rgba);
 }

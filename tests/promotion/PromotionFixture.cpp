@@ -1,5 +1,6 @@
 #include "PromotionFixture.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -103,7 +104,7 @@ void PromotionTest::writePng(const std::string& path, const platform::ImagePtr& 
 
 bool PromotionTest::samePixels(const platform::ImagePtr& a, const platform::ImagePtr& b) {
     return a && b && a->width() == b->width() && a->height() == b->height() &&
-           a->pixels() == b->pixels();
+           std::ranges::equal(a->pixels(), b->pixels());
 }
 
 jigsy::AppInfoPtr PromotionTest::record(int appId, const std::string& icon,

@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <csetjmp>
 #include <cstring>
+#include <memory>
 #include <mutex>
+#include <new>
 #include <string_view>
 #include <unordered_map>
 
@@ -47,14 +49,19 @@ ImagePtr decodePNG(const uint8_t* bytes, size_t size, std::string name,
         return fail(reason);
     }
     png.format = PNG_FORMAT_RGBA;
-    std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(png));
-    if (!png_image_finish_read(&png, nullptr, pixels.data(), 0, nullptr)) {
+    // Not cleared first: the decoder writes every byte.
+    std::unique_ptr<uint8_t[]> pixels(new (std::nothrow) uint8_t[PNG_IMAGE_SIZE(png)]);
+    if (!pixels) {
+        png_image_free(&png);
+        return fail("there is no memory for its pixels");
+    }
+    if (!png_image_finish_read(&png, nullptr, pixels.get(), 0, nullptr)) {
         std::string reason = png.message;
         png_image_free(&png);
         return fail(reason);
     }
-    return Image::fromPixels(static_cast<int>(png.width), static_cast<int>(png.height),
-                             std::move(pixels), std::move(name));
+    return Image::fromDecodedPixels(static_cast<int>(png.width), static_cast<int>(png.height),
+                                    std::move(pixels), std::move(name));
 }
 
 // libpng reports errors by longjmp: the functions below keep only trivially destructible

@@ -2,7 +2,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "platform/core/Geometry.h"
@@ -16,6 +18,11 @@ public:
     // Null when the size is not positive or the pixel buffer does not match it.
     static std::shared_ptr<Image> fromPixels(int width, int height, std::vector<uint8_t> rgba,
                                              std::string name = {});
+    // The same over a buffer of width × height × 4 bytes that a decoder wrote into, which
+    // needs no clearing before it is written; null when the size is not positive.
+    static std::shared_ptr<Image> fromDecodedPixels(int width, int height,
+                                                    std::unique_ptr<uint8_t[]> rgba,
+                                                    std::string name = {});
 
     int width() const { return width_; }
     int height() const { return height_; }
@@ -23,16 +30,18 @@ public:
     Size size() const { return {static_cast<float>(width_), static_cast<float>(height_)}; }
     // The file name the image was loaded from (no folder), empty for other sources.
     const std::string& name() const { return name_; }
-    const std::vector<uint8_t>& pixels() const { return pixels_; }
+    std::span<const uint8_t> pixels() const { return pixels_; }
     // Unique for the run: renderers key their texture caches on it.
     uint64_t id() const { return id_; }
 
-    Image(int width, int height, std::vector<uint8_t> rgba, std::string name);
+    using Storage = std::variant<std::vector<uint8_t>, std::unique_ptr<uint8_t[]>>;
+    Image(int width, int height, Storage rgba, std::string name);
 
 private:
     int width_;
     int height_;
-    std::vector<uint8_t> pixels_;
+    Storage storage_;
+    std::span<const uint8_t> pixels_;
     std::string name_;
     uint64_t id_;
 };
