@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 #include "SdlCanvas.h"
 #include "platform/core/Log.h"
@@ -35,6 +37,11 @@ struct ScreenWindow::Parts {
 };
 
 namespace {
+
+// Set in the environment, the first shown frame is announced on standard error, so that a
+// benchmark can time the start without looking at the screen.
+constexpr const char* kFirstFrameMarkVariable = "JIGSY_MARK_FIRST_FRAME";
+constexpr const char* kFirstFrameMark = "jigsy: first frame presented\n";
 
 // The starting window size: the screen at the wanted scale, smaller when the display
 // cannot hold it (keeping the screen's proportions).
@@ -136,6 +143,8 @@ void ScreenWindow::present(View& root, double time) {
     parts_->canvas->clear({0, 0, 0, 1});
     ViewRenderer::render(root, *parts_->canvas, fit.pointsToPixels(), time, fit.screenArea());
     SDL_RenderPresent(parts_->renderer);
+    if (framesPresented_ == 0 && std::getenv(kFirstFrameMarkVariable))
+        std::fputs(kFirstFrameMark, stderr);
     ++framesPresented_;
 }
 
