@@ -28,13 +28,18 @@ std::string readText(const std::filesystem::path& path) {
     return text.str();
 }
 
-// The silhouette shows where the character goes: the house style's pale cream shape with an
-// ink outline. The phones show pictures at half size, so theirs has the thick outline.
+// The silhouette shows where the character goes: an opaque lilac-grey shape, dark enough
+// that white and cream pieces stand out on it and the scene behind never shows through, in
+// a hue no background uses, with an ink outline and a soft inner shadow along its top-left
+// edge so it reads as a place to fill. The phones show pictures at half size, so theirs has
+// the thick outline.
 artkit::Raster silhouette(const artkit::Raster& picture, double outlineWidth) {
     artkit::ShapeStyle style;
-    style.fill = artkit::Colour::fromHex("#fff8ecd9");
+    style.fill = artkit::Colour::fromHex("#9d8fb8");
     style.outline = artkit::Colour::fromHex("#3a2544");
     style.outlineWidth = outlineWidth;
+    style.shadow = artkit::Colour::fromHex("#3a254440");
+    style.shadowWidth = outlineWidth * 2;
     return artkit::shapeOf(picture, style);
 }
 
