@@ -15,6 +15,7 @@
 #include "app/StopSignals.h"
 #include "app/TimeDriver.h"
 #include "app/WindowSession.h"
+#include "app/WindowState.h"
 #include "platform/core/Clock.h"
 #include "platform/core/EventLog.h"
 #include "platform/core/Random.h"
@@ -105,13 +106,11 @@ std::optional<std::string> readScriptText(const std::string& path) {
     return text.str();
 }
 
-// The window with the root controller, shown.
-std::shared_ptr<platform::Window> launch(const AppSettings& settings,
-                                         const RootControllerFactory& makeRoot) {
-    auto window = std::make_shared<platform::Window>();
-    window->setRootViewController(makeRoot(settings));
-    window->makeKeyAndVisible();
-    return window;
+// The root controller in the window, shown.
+void show(platform::Window& window, const AppSettings& settings,
+          const RootControllerFactory& makeRoot) {
+    window.setRootViewController(makeRoot(settings));
+    window.makeKeyAndVisible();
 }
 
 int finish(ScriptRunner::Outcome outcome, const ScriptRunner& runner) {
@@ -123,6 +122,61 @@ int finish(ScriptRunner::Outcome outcome, const ScriptRunner& runner) {
 int startFailure() {
     if (StopSignals::received() != 0) return StopSignals::exitStatus();
     return fail(kExitFailure, "the game did not get ready");
+}
+
+// Headless players "play" on the virtual clock; nothing drives a run without a script.
+int runHeadless(const Options& options, const AppSettings& settings,
+                const std::optional<Script>& script, const RootControllerFactory& makeRoot) {
+    platform::AudioSystem::startHeadless();
+    SoundSettings sound(platform::UserDefaults::standardUserDefaults());
+    sound.apply(options);
+    auto window = std::make_shared<platform::Window>();
+    show(*window, settings, makeRoot);
+    if (!script) return kExitSuccess;
+    VirtualTimeDriver time;
+    guardClosing(options, *window, time);
+    if (!waitForScriptStart(time)) return startFailure();
+    ScriptRunner runner(*window, time);
+    return finish(runner.run(*script), runner);
+}
+
+// The window opens first: without a display the game says so before sound and screens
+// start. It opens as the last run left it, unless the command line says otherwise, and
+// its state is kept for the next run when it closes (not after a kiosk run, whose
+// fullscreen nobody chose).
+int runInWindow(const Options& options, const AppSettings& settings,
+                const std::optional<Script>& script, const RootControllerFactory& makeRoot) {
+    const WindowStateFile stateFile = WindowStateFile::standard();
+    WindowSession::Settings windowSettings;
+    windowSettings.lastRun = stateFile.read();
+    windowSettings.fullscreen =
+        options.fullscreen || options.kiosk ||
+        (!options.windowed && windowSettings.lastRun && windowSettings.lastRun->fullscreen);
+    windowSettings.softwareRenderer = options.softwareRenderer;
+    auto window = std::make_shared<platform::Window>();
+    std::string error;
+    auto session = WindowSession::open(*window, windowSettings, error);
+    if (!session) return fail(kExitFailure, error);
+    platform::AudioSystem::startReal();
+    SoundSettings sound(platform::UserDefaults::standardUserDefaults());
+    sound.apply(options);
+    show(*window, settings, makeRoot);
+    session->setKiosk(options.kiosk);
+    session->setMuteToggle([&sound] { sound.toggleMute(); });
+    guardClosing(options, *window, *session);
+
+    int status = kExitSuccess;
+    if (!script) {
+        session->runUntilClosed();
+        if (StopSignals::received() != 0) status = StopSignals::exitStatus();
+    } else if (!waitForScriptStart(*session)) {
+        status = startFailure();
+    } else {
+        ScriptRunner runner(*window, *session);
+        status = finish(runner.run(*script), runner);
+    }
+    if (!options.kiosk) stateFile.write(session->windowState());
+    return status;
 }
 
 int run(const Options& options, const std::optional<Script>& script,
@@ -141,39 +195,8 @@ int run(const Options& options, const std::optional<Script>& script,
         return fail(kExitFailure, fault);
     // Headless, a store page is only recorded as an event; with a window the browser opens it.
     platform::UrlOpener::setHeadless(options.headless);
-    // Headless players "play" on the virtual clock; with a window they use the speakers.
-    if (options.headless)
-        platform::AudioSystem::startHeadless();
-    else
-        platform::AudioSystem::startReal();
-    SoundSettings sound(platform::UserDefaults::standardUserDefaults());
-    sound.apply(options);
-    auto window = launch(settings, makeRoot);
-
-    if (options.headless) {
-        if (!script) return kExitSuccess;  // nothing drives a headless run without a script
-        VirtualTimeDriver time;
-        guardClosing(options, *window, time);
-        if (!waitForScriptStart(time)) return startFailure();
-        ScriptRunner runner(*window, time);
-        return finish(runner.run(*script), runner);
-    }
-    std::string error;
-    WindowSession::Settings windowSettings;
-    windowSettings.fullscreen = options.fullscreen || options.kiosk;
-    windowSettings.softwareRenderer = options.softwareRenderer;
-    auto session = WindowSession::open(*window, windowSettings, error);
-    if (!session) return fail(kExitFailure, error);
-    session->setKiosk(options.kiosk);
-    session->setMuteToggle([&sound] { sound.toggleMute(); });
-    guardClosing(options, *window, *session);
-    if (!script) {
-        session->runUntilClosed();
-        return StopSignals::received() != 0 ? StopSignals::exitStatus() : kExitSuccess;
-    }
-    if (!waitForScriptStart(*session)) return startFailure();
-    ScriptRunner runner(*window, *session);
-    return finish(runner.run(*script), runner);
+    if (options.headless) return runHeadless(options, settings, script, makeRoot);
+    return runInWindow(options, settings, script, makeRoot);
 }
 
 }  // namespace

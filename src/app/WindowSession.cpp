@@ -11,7 +11,9 @@
 #include "app/StopSignals.h"
 #include "platform/core/Clock.h"
 #include "platform/core/RunLoop.h"
+#include "platform/media/ImageLoading.h"
 #include "platform/render/ScreenWindow.h"
+#include "platform/store/Folders.h"
 #include "platform/ui/Device.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
@@ -23,6 +25,19 @@ namespace {
 constexpr double kNever = std::numeric_limits<double>::infinity();
 // Longest sleep between looks at a stop signal, which wakes no SDL wait.
 constexpr double kLongestEventWait = 0.1;
+
+// The game's icon: in the resource folder of a build, in the icon theme beside an installed
+// resource folder (share/jigsy and share/icons); none when neither holds it. 128 pixels:
+// a larger icon does not fit in one request to an X server.
+platform::ImagePtr windowIcon() {
+    const std::string folder = platform::Folders::resourceFolder();
+    for (const std::string& path :
+         {folder + "/jigsy_icon_128.png",
+          folder + "/../icons/hicolor/128x128/apps/org.jigsy.Jigsy.png"}) {
+        if (auto icon = platform::imageWithContentsOfFile(path)) return icon;
+    }
+    return nullptr;
+}
 
 }  // namespace
 
@@ -42,6 +57,10 @@ std::unique_ptr<WindowSession> WindowSession::open(platform::Window& screen,
     settings.initialScale = platform::Device::screenScale();
     settings.fullscreen = sessionSettings.fullscreen;
     settings.softwareRenderer = sessionSettings.softwareRenderer;
+    if (const auto& last = sessionSettings.lastRun)
+        settings.windowSize =
+            platform::Size{static_cast<float>(last->width), static_cast<float>(last->height)};
+    settings.icon = windowIcon();
     auto window = platform::ScreenWindow::open(settings, error);
     if (!window) return nullptr;
     return std::unique_ptr<WindowSession>(new WindowSession(screen, std::move(window)));
@@ -104,6 +123,11 @@ bool WindowSession::runUntil(double deadline) {
 
 uint64_t WindowSession::framesPresented() const {
     return window_->framesPresented();
+}
+
+WindowState WindowSession::windowState() const {
+    const platform::Size size = window_->windowedSize();
+    return {static_cast<int>(size.width), static_cast<int>(size.height), window_->isFullscreen()};
 }
 
 void WindowSession::waitForEvents(double seconds) {

@@ -1,7 +1,12 @@
 // Real-time output when no audio device can be opened: the game runs on, silently, and
 // players still end after their duration.
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 
 #include "AudioTestSupport.h"
 #include "SoundFiles.h"
@@ -40,4 +45,37 @@ TEST(SilentAudio, WithoutADevicePlayersStillEndAfterTheirDuration) {
     ASSERT_EQ(delegate->calls().size(), 1u);
     EXPECT_TRUE(delegate->calls()[0].onMainLoop);
     EXPECT_FALSE(sound->isPlaying());
+}
+
+// ALSA with a card that no machine has: the sound library's own complaints stay off standard
+// error, where one line of the game's says that sounds are silent. (Each test runs in a
+// process of its own: the output is chosen once per process.)
+TEST(SilentAudio, WithoutASoundCardOnlyOneLineSaysSo) {
+    ::setenv("SDL_AUDIODRIVER", "alsa", 1);
+    ::setenv("AUDIODEV", "hw:77", 1);
+    const std::string captured =
+        ::testing::TempDir() + "jigsy-stderr-" + std::to_string(::getpid()) + ".txt";
+    std::fflush(stderr);
+    int saved = ::dup(2);
+    int file = ::open(captured.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ASSERT_GE(file, 0);
+    ::dup2(file, 2);
+    AudioSystem::startReal();
+    std::fflush(stderr);
+    ::dup2(saved, 2);
+    ::close(saved);
+    ::close(file);
+
+    std::ifstream in(captured);
+    std::vector<std::string> lines;
+    std::string all;
+    for (std::string line; std::getline(in, line);) {
+        lines.push_back(line);
+        all += line + "\n";
+    }
+    std::remove(captured.c_str());
+    EXPECT_EQ(AudioSystem::output(), AudioSystem::Output::Silent);
+    ASSERT_EQ(lines.size(), 1u) << all;
+    EXPECT_EQ(lines[0].rfind("No audio output", 0), 0u) << lines[0];
+    EXPECT_NE(lines[0].find("sounds are silent"), std::string::npos) << lines[0];
 }

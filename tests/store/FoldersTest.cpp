@@ -42,7 +42,9 @@ private:
 TEST_F(FoldersTest, XdgFoldersAreUsedAndCreatedOnFirstUse) {
     setEnv("XDG_CONFIG_HOME", path("config").c_str());
     setEnv("XDG_DATA_HOME", path("data").c_str());
+    setEnv("XDG_STATE_HOME", path("state").c_str());
     EXPECT_EQ(Folders::settingsFolder(), path("config") + "/jigsy");
+    EXPECT_EQ(Folders::stateFolder(), path("state") + "/jigsy");
     EXPECT_EQ(Folders::documentsFolder(), path("data") + "/jigsy/Documents");
     EXPECT_TRUE(std::filesystem::is_directory(path("config/jigsy")));
     EXPECT_TRUE(std::filesystem::is_directory(path("data/jigsy/Documents")));
@@ -52,7 +54,9 @@ TEST_F(FoldersTest, WithoutUsableXdgVariablesTheFoldersAreBelowHome) {
     setEnv("HOME", folder_.c_str());
     setEnv("XDG_CONFIG_HOME", nullptr);
     setEnv("XDG_DATA_HOME", "relative/is/ignored");
+    setEnv("XDG_STATE_HOME", nullptr);
     EXPECT_EQ(Folders::settingsFolder(), path(".config/jigsy"));
+    EXPECT_EQ(Folders::stateFolder(), path(".local/state/jigsy"));
     EXPECT_EQ(Folders::documentsFolder(), path(".local/share/jigsy/Documents"));
     EXPECT_FALSE(std::filesystem::exists("relative"));
 }

@@ -144,9 +144,7 @@ std::string jigsyPath() {
     return JIGSY_BINARY;
 }
 
-int startJigsy(const std::vector<std::string>& arguments) {
-    std::vector<std::string> command{jigsyPath()};
-    command.insert(command.end(), arguments.begin(), arguments.end());
+int startQuietly(std::vector<std::string> command) {
     std::vector<char*> argv;
     for (auto& word : command)
         argv.push_back(word.data());
@@ -159,6 +157,12 @@ int startJigsy(const std::vector<std::string>& arguments) {
     if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid = -1;
     posix_spawn_file_actions_destroy(&actions);
     return pid;
+}
+
+int startJigsy(const std::vector<std::string>& arguments) {
+    std::vector<std::string> command{jigsyPath()};
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    return startQuietly(std::move(command));
 }
 
 ProcessResult runJigsy(const std::vector<std::string>& arguments, const std::string& input) {

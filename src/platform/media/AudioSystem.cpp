@@ -9,6 +9,7 @@
 
 #include "AudioEngine.h"
 #include "MixerChannels.h"
+#include "QuietAudioLibrary.h"
 #include "platform/core/Log.h"
 #include "platform/core/RunLoop.h"
 #include "platform/media/AudioSession.h"
@@ -88,6 +89,7 @@ private:
 };
 
 bool openMixer() {
+    quietenAudioLibrary();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
     Mix_Init(MIX_INIT_MP3);
     if (Mix_OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, kOutputChannels, kChunkFrames) == 0)

@@ -6,9 +6,12 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "SdlCanvas.h"
+#include "WindowManager.h"
 #include "platform/core/Log.h"
+#include "platform/render/LetterboxBars.h"
 #include "platform/render/RendererFallback.h"
 #include "platform/render/ViewRenderer.h"
 
@@ -19,8 +22,14 @@ struct ScreenWindow::Parts {
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
     std::unique_ptr<SdlCanvas> canvas;
+    LetterboxBars bars;
     bool accelerated = false;
     bool videoStarted = false;
+    // Fullscreen made by covering the display, where no window manager does it.
+    bool coveringDisplay = false;
+    SDL_Rect windowedPlace{};
+    // The last size seen outside fullscreen.
+    Size lastWindowedSize;
 
     ~Parts() {
         canvas.reset();  // its textures belong to the renderer
@@ -43,17 +52,78 @@ namespace {
 constexpr const char* kFirstFrameMarkVariable = "JIGSY_MARK_FIRST_FRAME";
 constexpr const char* kFirstFrameMark = "jigsy: first frame presented\n";
 
-// The starting window size: the screen at the wanted scale, smaller when the display
-// cannot hold it (keeping the screen's proportions).
-Size initialWindowSize(Size screen, float scale) {
-    Size wanted{screen.width * scale, screen.height * scale};
+// Drivers that show nothing on a screen: used only when asked for by name.
+bool isInvisibleDriver(const char* name) {
+    return name && (std::strcmp(name, "offscreen") == 0 || std::strcmp(name, "dummy") == 0);
+}
+
+bool environmentHas(const char* variable) {
+    const char* value = std::getenv(variable);
+    return value && *value;
+}
+
+// "DISPLAY=:0", for messages about the display named in the environment.
+std::string displaysNamed() {
+    std::string named;
+    for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+        if (!environmentHas(variable)) continue;
+        if (!named.empty()) named += ", ";
+        named += std::string(variable) + "=" + std::getenv(variable);
+    }
+    return named.empty() ? "neither DISPLAY nor WAYLAND_DISPLAY is set" : named;
+}
+
+// Starts SDL's video system on a display; the reason in `error` when there is none.
+bool startVideo(std::string& error) {
+    const bool driverAsked = environmentHas("SDL_VIDEODRIVER");
+    if (!driverAsked && !environmentHas("DISPLAY") && !environmentHas("WAYLAND_DISPLAY")) {
+        error = "no display to show the game on (" + displaysNamed() + ")";
+        return false;
+    }
+    // Only X is named: trying Wayland too would only add its complaints when X fails.
+    if (!driverAsked && !environmentHas("WAYLAND_DISPLAY"))
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        error = "no display to show the game on (" + displaysNamed() + ": " + SDL_GetError() + ")";
+        return false;
+    }
+    if (!driverAsked && isInvisibleDriver(SDL_GetCurrentVideoDriver())) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        error = "no display to show the game on (" + displaysNamed() + " cannot be reached)";
+        return false;
+    }
+    return true;
+}
+
+// The starting window size: the remembered one or the screen at the wanted scale, smaller
+// when the display cannot hold it (keeping the screen's proportions for the latter), never
+// below the minimum.
+Size initialWindowSize(const ScreenWindow::Settings& settings, Size minimum) {
+    Size wanted =
+        settings.windowSize.value_or(Size{settings.screenPoints.width * settings.initialScale,
+                                          settings.screenPoints.height * settings.initialScale});
     SDL_Rect usable;
     if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
-        float fit =
-            std::min({1.0f, usable.w * 0.95f / wanted.width, usable.h * 0.9f / wanted.height});
-        wanted = {wanted.width * fit, wanted.height * fit};
+        if (settings.windowSize) {
+            wanted = {std::min(wanted.width, static_cast<float>(usable.w)),
+                      std::min(wanted.height, static_cast<float>(usable.h))};
+        } else {
+            float fit =
+                std::min({1.0f, usable.w * 0.95f / wanted.width, usable.h * 0.9f / wanted.height});
+            wanted = {wanted.width * fit, wanted.height * fit};
+        }
     }
-    return {std::max(1.0f, std::round(wanted.width)), std::max(1.0f, std::round(wanted.height))};
+    return {std::max(minimum.width, std::round(wanted.width)),
+            std::max(minimum.height, std::round(wanted.height))};
+}
+
+void setIcon(SDL_Window* window, const Image& icon) {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<uint8_t*>(icon.pixels().data()), icon.width(), icon.height(), 32,
+        icon.width() * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!surface) return;
+    SDL_SetWindowIcon(window, surface);
+    SDL_FreeSurface(surface);
 }
 
 }  // namespace
@@ -61,23 +131,21 @@ Size initialWindowSize(Size screen, float scale) {
 std::unique_ptr<ScreenWindow> ScreenWindow::open(const Settings& settings, std::string& error) {
     auto parts = std::make_unique<Parts>();
     parts->screenPoints = settings.screenPoints;
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        error = std::string("cannot start the video system: ") + SDL_GetError();
-        return nullptr;
-    }
+    if (!startVideo(error)) return nullptr;
     parts->videoStarted = true;
-    Size size = initialWindowSize(settings.screenPoints, settings.initialScale);
-    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    if (settings.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    // Half the screen is as small as the pieces stay easy to pick up.
+    const Size minimum{std::round(settings.screenPoints.width / 2),
+                       std::round(settings.screenPoints.height / 2)};
+    Size size = initialWindowSize(settings, minimum);
     parts->window =
         SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                         static_cast<int>(size.width), static_cast<int>(size.height), flags);
+                         static_cast<int>(size.width), static_cast<int>(size.height),
+                         SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!parts->window) {
         error = std::string("cannot open a window: ") + SDL_GetError();
         return nullptr;
     }
-    SDL_SetWindowMinimumSize(parts->window, static_cast<int>(settings.screenPoints.width / 4),
-                             static_cast<int>(settings.screenPoints.height / 4));
+    if (settings.icon) setIcon(parts->window, *settings.icon);
     auto made = RendererFallback::open(
         settings.softwareRenderer,
         [&](RendererKind kind, std::string& why) {
@@ -96,8 +164,13 @@ std::unique_ptr<ScreenWindow> ScreenWindow::open(const Settings& settings, std::
     SDL_RendererInfo info;
     parts->accelerated =
         SDL_GetRendererInfo(parts->renderer, &info) == 0 && (info.flags & SDL_RENDERER_ACCELERATED);
+    // After the renderer: making it may remake the X window, which forgets the minimum.
+    SDL_SetWindowMinimumSize(parts->window, static_cast<int>(minimum.width),
+                             static_cast<int>(minimum.height));
     parts->canvas = std::make_unique<SdlCanvas>(parts->renderer);
-    return std::unique_ptr<ScreenWindow>(new ScreenWindow(std::move(parts)));
+    auto window = std::unique_ptr<ScreenWindow>(new ScreenWindow(std::move(parts)));
+    if (settings.fullscreen) window->setFullscreen(true);
+    return window;
 }
 
 ScreenWindow::ScreenWindow(std::unique_ptr<Parts> parts) : parts_(std::move(parts)) {}
@@ -109,13 +182,54 @@ uint32_t ScreenWindow::windowId() const {
 }
 
 bool ScreenWindow::isFullscreen() const {
-    return SDL_GetWindowFlags(parts_->window) & SDL_WINDOW_FULLSCREEN;
+    return parts_->coveringDisplay || (SDL_GetWindowFlags(parts_->window) & SDL_WINDOW_FULLSCREEN);
 }
 
 void ScreenWindow::setFullscreen(bool fullscreen) {
-    if (SDL_SetWindowFullscreen(parts_->window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) !=
-        0)
+    if (fullscreen == isFullscreen()) return;
+    SDL_Window* window = parts_->window;
+    if (parts_->coveringDisplay) {
+        // Back to the place it had; nothing else moves windows here.
+        parts_->coveringDisplay = false;
+        const SDL_Rect& place = parts_->windowedPlace;
+        SDL_SetWindowBordered(window, SDL_TRUE);
+        SDL_SetWindowSize(window, place.w, place.h);
+        SDL_SetWindowPosition(window, place.x, place.y);
+        return;
+    }
+    if (fullscreen) parts_->lastWindowedSize = windowedSize();
+    if (!fullscreen || desktopHandlesFullscreen(window)) {
+        if (SDL_SetWindowFullscreen(window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+            Log::format("Cannot change fullscreen mode: %s", SDL_GetError());
+        return;
+    }
+    // Nothing on the desktop would resize the window (a bare X server): cover the display.
+    SDL_Rect display;
+    if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window)), &display) != 0) {
         Log::format("Cannot change fullscreen mode: %s", SDL_GetError());
+        return;
+    }
+    SDL_GetWindowPosition(window, &parts_->windowedPlace.x, &parts_->windowedPlace.y);
+    SDL_GetWindowSize(window, &parts_->windowedPlace.w, &parts_->windowedPlace.h);
+    parts_->coveringDisplay = true;
+    SDL_SetWindowBordered(window, SDL_FALSE);
+    SDL_SetWindowPosition(window, display.x, display.y);
+    SDL_SetWindowSize(window, display.w, display.h);
+    SDL_RaiseWindow(window);
+}
+
+Size ScreenWindow::windowedSize() const {
+    int width = 0, height = 0;
+    if (parts_->coveringDisplay) {
+        width = parts_->windowedPlace.w;
+        height = parts_->windowedPlace.h;
+    } else if (SDL_GetWindowFlags(parts_->window) & SDL_WINDOW_FULLSCREEN) {
+        // SDL keeps the windowed size for when fullscreen ends, but does not tell it.
+        return parts_->lastWindowedSize;
+    } else {
+        SDL_GetWindowSize(parts_->window, &width, &height);
+    }
+    return {static_cast<float>(width), static_cast<float>(height)};
 }
 
 bool ScreenWindow::isAccelerated() const {
@@ -140,7 +254,8 @@ Point ScreenWindow::pointAtWindowFraction(float x, float y) const {
 
 void ScreenWindow::present(View& root, double time) {
     Letterbox fit = letterbox();
-    parts_->canvas->clear({0, 0, 0, 1});
+    if (!isFullscreen()) parts_->lastWindowedSize = windowedSize();
+    parts_->bars.draw(*parts_->canvas, root, parts_->screenPoints, fit, time);
     ViewRenderer::render(root, *parts_->canvas, fit.pointsToPixels(), time, fit.screenArea());
     SDL_RenderPresent(parts_->renderer);
     if (framesPresented_ == 0 && std::getenv(kFirstFrameMarkVariable))

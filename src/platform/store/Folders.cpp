@@ -94,6 +94,12 @@ std::string Folders::documentsFolder() {
                    "/Documents");
 }
 
+std::string Folders::stateFolder() {
+    std::string home = homeFolder();
+    if (!home.empty()) return home;
+    return xdgFolder("XDG_STATE_HOME", ".local/state") + "/" + kGameFolderName;
+}
+
 void Folders::setHomeFolder(const std::string& folder) {
     auto& o = overrides();
     std::lock_guard lock(o.mutex);

@@ -5,11 +5,13 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/FrameTouches.h"
 #include "app/TimeDriver.h"
 #include "app/TouchIds.h"
+#include "app/WindowState.h"
 
 union SDL_Event;
 
@@ -27,13 +29,15 @@ namespace app {
 // moved or lifted between two frames reach the screen as one event each. The mouse wheel
 // and touchpad scrolling scroll the scroll view under the pointer. F11 toggles fullscreen,
 // Escape leaves it, M toggles muting; closing the window or Alt+F4 ends the run (through
-// the close guard when one is set).
+// the close guard when one is set). The window carries the game's icon.
 class WindowSession final : public TimeDriver {
 public:
     struct Settings {
         bool fullscreen = false;
         // Draw without the graphics card.
         bool softwareRenderer = false;
+        // How the last run left the window: its size is the one to open at.
+        std::optional<WindowState> lastRun;
     };
 
     // Null, with `error` set, when no window can be opened.
@@ -51,6 +55,8 @@ public:
     void setMuteToggle(std::function<void()> toggle) { muteToggle_ = std::move(toggle); }
     // Frames drawn and presented since the window opened.
     uint64_t framesPresented() const;
+    // How the window is now, for the next run.
+    WindowState windowState() const;
 
     // Longest time between frames while something animates.
     static constexpr double kFrameInterval = 1.0 / 60.0;

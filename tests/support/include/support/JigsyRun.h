@@ -44,7 +44,10 @@ ProcessResult runProgram(const std::vector<std::string>& command, const std::str
 // The jigsy binary of this build.
 std::string jigsyPath();
 ProcessResult runJigsy(const std::vector<std::string>& arguments, const std::string& input = {});
-// Starts jigsy with its output thrown away, without waiting for it; -1 when it cannot start.
+// Starts a program (no shell) with its output thrown away, without waiting for it; its pid,
+// or -1 when it cannot start.
+int startQuietly(std::vector<std::string> command);
+// The same for jigsy.
 int startJigsy(const std::vector<std::string>& arguments);
 
 // A headless scripted run in a scratch folder: the script is written to script.txt, the

@@ -2,19 +2,22 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/core/Geometry.h"
+#include "platform/media/Image.h"
 #include "platform/render/Letterbox.h"
 
 namespace platform {
 
 class View;
 
-// The desktop window that shows the logical screen, scaled to the window with letterbox
-// bars. Uses an accelerated renderer when there is one and the software renderer
-// otherwise or on request (SDL_RENDER_DRIVER=software forces it too). Resizable; fullscreen on
-// request.
+// The desktop window that shows the logical screen, drawn at the output's real pixel size
+// (sharp on high-density displays) and centred with bars in the colours of the screen's
+// edges. Uses an accelerated renderer when there is one and the software renderer
+// otherwise or on request (SDL_RENDER_DRIVER=software forces it too). Resizable down to
+// half the screen; fullscreen on request, with a window manager or without one.
 class ScreenWindow {
 public:
     struct Settings {
@@ -23,12 +26,18 @@ public:
         // Window pixels per point at the start (the device's screen scale), reduced when
         // the display is smaller.
         float initialScale = 1;
+        // The size to open at instead (the one of the last run), in window coordinates;
+        // kept within the display.
+        std::optional<Size> windowSize;
         bool fullscreen = false;
         // Draw without the graphics card even when it could.
         bool softwareRenderer = false;
+        // The window's icon in the window list and task bar; none keeps the system's.
+        ImagePtr icon;
     };
 
-    // Null, with `error` set, when no window can be made (no display).
+    // Null, with `error` set, when no window can be made: no display (and none asked for
+    // with SDL_VIDEODRIVER), or no way to draw.
     static std::unique_ptr<ScreenWindow> open(const Settings& settings, std::string& error);
     ~ScreenWindow();
     ScreenWindow(const ScreenWindow&) = delete;
@@ -39,6 +48,8 @@ public:
     bool isFullscreen() const;
     void setFullscreen(bool fullscreen);
     bool isAccelerated() const;
+    // The window's size when not fullscreen (the one to remember), in window coordinates.
+    Size windowedSize() const;
 
     // Placement of the screen in the window's current pixels.
     Letterbox letterbox() const;

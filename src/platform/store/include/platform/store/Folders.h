@@ -21,6 +21,11 @@ public:
     // ~/.local/share/jigsy/Documents), or <home>/Documents. Created on first use.
     static std::string documentsFolder();
 
+    // Where the game keeps state that is not a setting (the window's size):
+    // $XDG_STATE_HOME/jigsy (default ~/.local/state/jigsy), or the home folder when one is
+    // set. Not created here: the first write makes it.
+    static std::string stateFolder();
+
     // Puts the settings store and the documents folder under `folder` ("--home");
     // an empty string returns to the XDG folders.
     static void setHomeFolder(const std::string& folder);
