@@ -152,6 +152,32 @@ TEST_F(WindowSessionTest, AFingerThatLiftsAndComesBackInOneFrameIsTwoTouches) {
     EXPECT_EQ(screen_->activeTouchCount(), 1u);
 }
 
+// The session's one window (the test cannot reach it otherwise).
+SDL_Window* onlyWindow() {
+    for (Uint32 id = 1; id < 64; ++id)
+        if (SDL_Window* window = SDL_GetWindowFromID(id)) return window;
+    return nullptr;
+}
+
+// Fingers reach the screen through the same letterbox as the mouse: a 1280x640 window shows
+// the 480x320 screen at twice its size between bars 160 pixels wide.
+TEST_F(WindowSessionTest, FingersAndTheMouseMeetTheScreenInsideTheLetterbox) {
+    SDL_Window* window = onlyWindow();
+    ASSERT_NE(window, nullptr);
+    SDL_SetWindowSize(window, 1280, 640);
+    ASSERT_TRUE(session_->letTimePass(0));
+    push(finger(SDL_FINGERDOWN, 1, 0.5f, 0.5f));
+    push(finger(SDL_FINGERDOWN, 2, 160.0f / 1280, 0.25f));
+    push(mouseButton(SDL_MOUSEBUTTONDOWN, 1100, 600));
+    ASSERT_TRUE(session_->letTimePass(0));
+    const auto& e = log_->entries;
+    ASSERT_EQ(e.size(), 3u);
+    EXPECT_EQ(e[0].location, (Point{240, 160}));
+    EXPECT_EQ(e[1].location, (Point{0, 80}));
+    EXPECT_EQ(e[2].id, 3) << "the mouse takes the next free number";
+    EXPECT_EQ(e[2].location, (Point{(1100 - 160) / 2.0f, 300}));
+}
+
 TEST_F(WindowSessionTest, OtherButtonsAndTouchGeneratedMouseEventsAreNoTouches) {
     SDL_Event right = mouseButton(SDL_MOUSEBUTTONDOWN, 10, 10);
     right.button.button = SDL_BUTTON_RIGHT;
@@ -161,6 +187,15 @@ TEST_F(WindowSessionTest, OtherButtonsAndTouchGeneratedMouseEventsAreNoTouches) 
     push(synthetic);
     ASSERT_TRUE(session_->letTimePass(0));
     EXPECT_TRUE(log_->entries.empty());
+
+    // While the real mouse is down, a made-up motion from a finger moves nothing.
+    push(mouseButton(SDL_MOUSEBUTTONDOWN, 10, 10));
+    SDL_Event madeUp = mouseMotion(300, 300);
+    madeUp.motion.which = SDL_TOUCH_MOUSEID;
+    push(madeUp);
+    ASSERT_TRUE(session_->letTimePass(0));
+    ASSERT_EQ(log_->entries.size(), 1u);
+    EXPECT_EQ(log_->entries[0].phase, TouchPhase::Began);
 }
 
 TEST_F(WindowSessionTest, ClosingTheWindowEndsTheRun) {
