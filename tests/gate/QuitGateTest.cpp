@@ -1,6 +1,7 @@
 // Kiosk mode's way out: the parental gate over the whole screen, a right answer quits.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "GateHarness.h"
@@ -32,16 +33,17 @@ protected:
 TEST_P(QuitGateTest, ARightAnswerQuitsAndOnlyThen) {
     request();
     ASSERT_TRUE(quitGate.isOpen());
-    ChildLockViewController& gate = *quitGate.gate();
+    // Held here, so that its view can be looked at after the gate has let it go.
+    const std::shared_ptr<ChildLockViewController> gate = quitGate.gate();
     // On top of everything, covering the whole screen.
-    EXPECT_EQ(harness.window->subviews().back(), gate.view());
-    harness.type(gate, answerText(gate));
+    EXPECT_EQ(harness.window->subviews().back(), gate->view());
+    harness.type(*gate, answerText(*gate));
     harness.runFor(ChildLockViewController::kCorrectAnswerDelay - 0.05);
     EXPECT_EQ(quits, 0) << "the gate's own pause first";
     harness.runFor(0.1);
     EXPECT_EQ(quits, 1);
     EXPECT_FALSE(quitGate.isOpen());
-    EXPECT_EQ(gate.view()->superview(), nullptr);
+    EXPECT_EQ(gate->view()->superview(), nullptr);
 }
 
 TEST_P(QuitGateTest, AWrongAnswerOrCancelOnlyClosesTheGateAndTheNextRequestAsksAgain) {
