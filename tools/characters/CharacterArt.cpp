@@ -98,19 +98,23 @@ std::string menuIconSvg(const CharacterPuzzle& puzzle, const std::string& charac
 }  // namespace
 
 CutPicture cutCharacter(const artkit::Raster& picture, const CutSheet& sheet) {
-    const std::vector<artkit::Piece> pieces =
-        artkit::cutPicture(picture, sheet.piecePaths, "", sheet.overlap);
     CutPicture cut;
     if (sheet.fixedOrigins.empty()) {
-        for (const artkit::Piece& piece : pieces) {
+        for (const artkit::Piece& piece :
+             artkit::cutPicture(picture, sheet.piecePaths, "", sheet.overlap)) {
             cut.pictures.push_back(piece.image);
             cut.boxes.push_back({piece.x, piece.y, piece.image.width(), piece.image.height()});
         }
         return cut;
     }
-    // Hand-fixed coordinates: each picture starts at its origin and keeps the size of the piece
-    // itself; what reaches under a neighbour beyond that box is left out.
+    // Hand-fixed coordinates: each picture starts at its origin. The pieces themselves may not
+    // reach past it; what reaches under a neighbour stops there too.
     const std::vector<artkit::Piece> exact = artkit::cutPicture(picture, sheet.piecePaths);
+    std::vector<artkit::Corner> corners;
+    for (const PixelOrigin& origin : sheet.fixedOrigins)
+        corners.push_back({origin.x, origin.y});
+    const std::vector<artkit::Piece> pieces =
+        artkit::cutPicture(picture, sheet.piecePaths, "", sheet.overlap, corners);
     for (std::size_t i = 0; i < pieces.size(); ++i) {
         const artkit::Piece& own = exact[i];
         const PixelOrigin origin = sheet.fixedOrigins[i];
@@ -118,11 +122,11 @@ CutPicture cutCharacter(const artkit::Raster& picture, const CutSheet& sheet) {
             throw std::runtime_error("piece " + std::to_string(i + 1) + " reaches past its " +
                                      "fixed origin (starts at " + std::to_string(own.x) + ", " +
                                      std::to_string(own.y) + ")");
-        const int width = own.x + own.image.width() - origin.x;
-        const int height = own.y + own.image.height() - origin.y;
-        // Drawing into the box crops whatever lies outside it.
+        const artkit::Piece& piece = pieces[i];
+        const int width = piece.x + piece.image.width() - origin.x;
+        const int height = piece.y + piece.image.height() - origin.y;
         artkit::Raster padded(width, height);
-        artkit::drawOver(padded, pieces[i].image, pieces[i].x - origin.x, pieces[i].y - origin.y);
+        artkit::drawOver(padded, piece.image, piece.x - origin.x, piece.y - origin.y);
         cut.pictures.push_back(std::move(padded));
         cut.boxes.push_back({origin.x, origin.y, width, height});
     }

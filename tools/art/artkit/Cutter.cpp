@@ -177,9 +177,11 @@ bool mergeStrayParts(std::vector<int>& labels, const Raster& picture, int pieceC
 // drawn scaled and at fractions of a pixel meet without a light seam. One side of each cut is
 // enough, whichever piece lies on top; the larger one reaches, so the small pieces keep their
 // shape and the band is carried by a big body.
+// With a fixed corner, the piece reaches under every neighbour, but not past its corner.
 std::vector<bool> grownPiece(const std::vector<int>& labels, const Raster& picture, int piece,
-                             int reach, const std::vector<long>& areas) {
-    const auto smaller = [&](int other) {
+                             int reach, const std::vector<long>& areas, const Corner* corner) {
+    const auto mayTake = [&](int other, int x, int y) {
+        if (corner) return x >= corner->x && y >= corner->y;
         const auto a = areas[static_cast<std::size_t>(other)];
         const auto mine = areas[static_cast<std::size_t>(piece)];
         return a < mine || (a == mine && other > piece);
@@ -206,7 +208,8 @@ std::vector<bool> grownPiece(const std::vector<int>& labels, const Raster& pictu
                 const std::size_t n = static_cast<std::size_t>(ny) * width + nx;
                 // Only under fully opaque pixels, where drawing the same pixel twice changes
                 // nothing.
-                if (steps[n] >= 0 || picture.alpha(nx, ny) != 255 || !smaller(labels[n])) continue;
+                if (steps[n] >= 0 || picture.alpha(nx, ny) != 255 || !mayTake(labels[n], nx, ny))
+                    continue;
                 steps[n] = steps[i] + 1;
                 queue.push_back(n);
             }
@@ -304,7 +307,10 @@ std::vector<std::string> jigsawGrid(double width, double height, int columns, in
 }
 
 std::vector<Piece> cutPicture(const Raster& picture, const std::vector<std::string>& paths,
-                              const std::string& transform, int overlap) {
+                              const std::string& transform, int overlap,
+                              const std::vector<Corner>& corners) {
+    if (!corners.empty() && corners.size() != paths.size())
+        throw std::invalid_argument("one fixed corner per cut path");
     const int w = picture.width(), h = picture.height();
     std::vector<int> labels(static_cast<std::size_t>(w) * h, kUnassigned);
     for (std::size_t piece = 0; piece < paths.size(); ++piece) {
@@ -336,7 +342,8 @@ std::vector<Piece> cutPicture(const Raster& picture, const std::vector<std::stri
     std::vector<Piece> pieces;
     for (std::size_t piece = 0; piece < paths.size(); ++piece) {
         const std::vector<bool> mine =
-            grownPiece(labels, picture, static_cast<int>(piece), std::max(overlap, 0), areas);
+            grownPiece(labels, picture, static_cast<int>(piece), std::max(overlap, 0), areas,
+                       corners.empty() ? nullptr : &corners[piece]);
         PixelRect b{w, h, -1, -1};  // while collecting, width and height hold the far pixel
         for (int y = 0; y < h; ++y) {
             for (int x = 0; x < w; ++x) {

@@ -152,6 +152,27 @@ TEST(Cutter, OverlappingPiecesReachUnderTheirNeighboursAndStillRebuildThePicture
     EXPECT_TRUE(rebuild(grown, 300, 200) == picture);
 }
 
+TEST(Cutter, PiecesWithFixedCornersReachUnderEachOtherButNotPastTheirCorners) {
+    const Raster picture = artkit::renderSvg(
+        "<svg xmlns='http://www.w3.org/2000/svg' width='300' height='200' viewBox='0 0 300 200'>"
+        "<rect x='20' y='20' width='260' height='160' rx='30' fill='#4a8' stroke='#321' "
+        "stroke-width='7'/></svg>",
+        300, 200);
+    // The larger right piece starts at the cut, so it cannot reach left: the smaller left
+    // piece covers the cut instead, reaching right as far as it likes.
+    const std::vector<std::string> paths = {"M 0 0 L 120 0 L 120 200 L 0 200 Z",
+                                            "M 120 0 L 300 0 L 300 200 L 120 200 Z"};
+    const auto plain = artkit::cutPicture(picture, paths);
+    const auto grown = artkit::cutPicture(picture, paths, "", 3, {{0, 0}, {120, 0}});
+    ASSERT_EQ(grown.size(), 2u);
+    EXPECT_EQ(grown[1].x, 120);
+    EXPECT_EQ(grown[0].x, plain[0].x);
+    EXPECT_EQ(grown[0].image.width(), plain[0].image.width() + 3);
+    EXPECT_EQ(grown[0].image.alpha(122 - grown[0].x, 100 - grown[0].y), 255);
+    EXPECT_TRUE(rebuild(grown, 300, 200) == picture);
+    EXPECT_THROW(artkit::cutPicture(picture, paths, "", 3, {{0, 0}}), std::invalid_argument);
+}
+
 TEST(Cutter, APathOverNothingVisibleIsAnError) {
     const Raster picture = samplePicture();
     // The corner at the bottom right is transparent in the sample picture.

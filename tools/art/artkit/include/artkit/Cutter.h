@@ -24,9 +24,17 @@ struct Piece {
 // so that every piece is one clean shape. With `overlap` > 0, of two neighbours the larger also
 // takes the smaller's fully opaque pixels within that many pixels of it (the two then share
 // those pixels, and still rebuild the picture exactly), so that pieces drawn scaled meet
-// without a seam. Throws std::runtime_error when a path gets no visible pixel.
+// without a seam. Pieces whose pictures start at fixed corners (`corners`, one per path, in
+// picture pixels) cannot reach left of or above their corner, so there each of two neighbours
+// reaches under the other as far as its corner allows: every cut is still covered from one
+// side. Throws std::runtime_error when a path gets no visible pixel.
+struct Corner {
+    int x = 0;
+    int y = 0;
+};
 std::vector<Piece> cutPicture(const Raster& picture, const std::vector<std::string>& paths,
-                              const std::string& transform = "", int overlap = 0);
+                              const std::string& transform = "", int overlap = 0,
+                              const std::vector<Corner>& corners = {});
 
 // Closed cut paths of a jigsaw grid over a width x height picture: `columns` x `rows` cells,
 // row by row from the top left, each inner edge with one round tab whose side is chosen by
