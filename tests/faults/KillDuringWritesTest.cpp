@@ -6,6 +6,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <nlohmann/json.hpp>
 #include <random>
@@ -22,14 +23,39 @@ namespace {
 namespace fs = std::filesystem;
 using test_support::ScratchFolder;
 
-std::vector<std::string> temporaryFiles(const fs::path& folder) {
-    std::vector<std::string> names;
-    if (!fs::is_directory(folder)) return names;
-    for (const auto& entry : fs::directory_iterator(folder)) {
-        const std::string name = entry.path().filename().string();
-        if (name.find(".tmp-") != std::string::npos) names.push_back(name);
+// How long one normal run takes here (it must end well), so that kills spread over all of it.
+std::chrono::microseconds timeOfOneRun(const std::vector<std::string>& arguments) {
+    auto began = std::chrono::steady_clock::now();
+    EXPECT_EQ(test_support::runJigsy(arguments).exitStatus, 0);
+    return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() -
+                                                                 began);
+}
+
+// Starts the game a hundred times and kills it at a random moment of a run of `runTime`;
+// `before` prepares each start, `check` looks at what each kill left (an attempt number is
+// traced). Returns how many of the runs died of the kill rather than ending first.
+int killAHundredTimes(const std::vector<std::string>& arguments, std::chrono::microseconds runTime,
+                      uint32_t seed, const std::function<void()>& before,
+                      const std::function<void()>& check) {
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<long long> delay(0, runTime.count());
+    int diedOfTheKill = 0;
+    for (int attempt = 0; attempt < 100 && !::testing::Test::HasFatalFailure(); ++attempt) {
+        before();
+        pid_t pid = test_support::startJigsy(arguments);
+        if (pid <= 0) {
+            ADD_FAILURE() << "cannot start the game";
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(delay(random)));
+        ::kill(pid, SIGKILL);
+        int status = 0;
+        EXPECT_EQ(::waitpid(pid, &status, 0), pid);
+        diedOfTheKill += WIFSIGNALED(status);
+        SCOPED_TRACE("kill " + std::to_string(attempt));
+        check();
     }
-    return names;
+    return diedOfTheKill;
 }
 
 }  // namespace
@@ -44,38 +70,24 @@ TEST(KillDuringWrites, SettingsSurviveAHundredKillsAndLeaveNoTemporaryFiles) {
     const std::vector<std::string> arguments{"--headless", "--home", home, "--script", script};
     const fs::path store = fs::path(home) / "defaults.json";
 
-    // How long one start takes here, so the kills spread over all of it.
-    auto began = std::chrono::steady_clock::now();
-    ASSERT_EQ(test_support::runJigsy(arguments).exitStatus, 0);
-    const auto runTime = std::chrono::steady_clock::now() - began;
+    const auto runTime = timeOfOneRun(arguments);
     ASSERT_TRUE(fs::exists(store));
 
-    std::mt19937 random(20261218);
-    std::uniform_int_distribution<long long> delay(
-        0, std::chrono::duration_cast<std::chrono::microseconds>(runTime).count());
-    int diedOfTheKill = 0;
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        pid_t pid = test_support::startJigsy(arguments);
-        ASSERT_GT(pid, 0);
-        std::this_thread::sleep_for(std::chrono::microseconds(delay(random)));
-        ::kill(pid, SIGKILL);
-        int status = 0;
-        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-        diedOfTheKill += WIFSIGNALED(status);
-
-        SCOPED_TRACE("kill " + std::to_string(attempt));
-        ASSERT_TRUE(fs::exists(store));
-        std::ifstream in(store);
-        auto document = nlohmann::json::parse(in, nullptr, false);
-        ASSERT_TRUE(document.is_object());
-        ASSERT_TRUE(document["nrOfTimesAppStarted"].is_number_integer());
-    }
+    const int diedOfTheKill = killAHundredTimes(
+        arguments, runTime, 20261218, [] {},
+        [&] {
+            ASSERT_TRUE(fs::exists(store));
+            std::ifstream in(store);
+            auto document = nlohmann::json::parse(in, nullptr, false);
+            ASSERT_TRUE(document.is_object());
+            ASSERT_TRUE(document["nrOfTimesAppStarted"].is_number_integer());
+        });
     // Most kills must land while the game runs, or this shows nothing.
     EXPECT_GT(diedOfTheKill, 10);
 
     ASSERT_EQ(test_support::runJigsy(arguments).exitStatus, 0);
-    EXPECT_EQ(temporaryFiles(home), std::vector<std::string>{});
-    EXPECT_EQ(temporaryFiles(fs::path(home) / "Documents"), std::vector<std::string>{});
+    EXPECT_EQ(faults::temporaryFiles(home), std::vector<std::string>{});
+    EXPECT_EQ(faults::temporaryFiles(home + "/Documents"), std::vector<std::string>{});
 }
 
 // The promotion exchange rewrites the catalogue archive once its pictures have arrived.
@@ -110,33 +122,22 @@ TEST(KillDuringWrites, TheArchiveSurvivesAHundredKillsAndLeavesNoTemporaryFiles)
     fs::copy_file(archive, folder.file("seed.dat"));
     arguments.back() = server.host();
 
-    auto began = std::chrono::steady_clock::now();
-    ASSERT_EQ(test_support::runJigsy(arguments).exitStatus, 0);
-    const auto runTime = std::chrono::steady_clock::now() - began;
+    const auto runTime = timeOfOneRun(arguments);
     ASSERT_EQ(faults::archiveVersion(archive), 9);
 
-    std::mt19937 random(20261219);
-    std::uniform_int_distribution<long long> delay(
-        0, std::chrono::duration_cast<std::chrono::microseconds>(runTime).count());
-    int diedOfTheKill = 0;
     int oldKept = 0;
     int newWritten = 0;
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        fs::copy_file(folder.file("seed.dat"), archive, fs::copy_options::overwrite_existing);
-        pid_t pid = test_support::startJigsy(arguments);
-        ASSERT_GT(pid, 0);
-        std::this_thread::sleep_for(std::chrono::microseconds(delay(random)));
-        ::kill(pid, SIGKILL);
-        int status = 0;
-        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-        diedOfTheKill += WIFSIGNALED(status);
-
-        SCOPED_TRACE("kill " + std::to_string(attempt));
-        const std::optional<int> version = faults::archiveVersion(archive);
-        ASSERT_TRUE(version == 8 || version == 9);
-        oldKept += version == 8;
-        newWritten += version == 9;
-    }
+    const int diedOfTheKill = killAHundredTimes(
+        arguments, runTime, 20261219,
+        [&] {
+            fs::copy_file(folder.file("seed.dat"), archive, fs::copy_options::overwrite_existing);
+        },
+        [&] {
+            const std::optional<int> version = faults::archiveVersion(archive);
+            ASSERT_TRUE(version == 8 || version == 9);
+            oldKept += version == 8;
+            newWritten += version == 9;
+        });
     // Kills must land before and after the write, or this shows nothing.
     EXPECT_GT(diedOfTheKill, 10);
     EXPECT_GT(oldKept, 0);

@@ -4,9 +4,9 @@
 #include <cstdlib>
 #include <vector>
 
+#include "CatalogueRoundTrip.h"
 #include "game/promotion/AppInfoCollection.h"
 #include "platform/core/Log.h"
-#include "platform/store/KeyedArchive.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     platform::Log::setEchoToStderr(false);
@@ -19,20 +19,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         platform::KeyedUnarchiver::unarchiveObjectWithData(
             std::vector<uint8_t>(data, data + size)));
     if (!catalogue) return 0;
-    auto bytes = platform::KeyedArchiver::archivedDataWithRootObject(*catalogue);
-    if (!bytes) std::abort();
-    auto again = std::dynamic_pointer_cast<jigsy::AppInfoCollection>(
-        platform::KeyedUnarchiver::unarchiveObjectWithData(*bytes));
-    if (!again || again->version() != catalogue->version() ||
-        again->collection().size() != catalogue->collection().size() ||
-        again->displayNewAppSplash() != catalogue->displayNewAppSplash() ||
-        again->appIdsToShowInPopupListInOrder() != catalogue->appIdsToShowInPopupListInOrder())
-        std::abort();
-    for (const auto& [id, record] : catalogue->collection()) {
-        auto copy = again->appInfoFromId(id);
-        if (!copy || !copy->appIcon() != !record->appIcon() ||
-            !copy->appIconInPopup() != !record->appIconInPopup())
-            std::abort();
-    }
+    fuzz::checkArchiveRoundTrip(*catalogue);
     return 0;
 }

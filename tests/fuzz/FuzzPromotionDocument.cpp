@@ -4,9 +4,9 @@
 #include <cstdlib>
 #include <string>
 
+#include "CatalogueRoundTrip.h"
 #include "game/promotion/PromotionDocument.h"
 #include "platform/core/Log.h"
-#include "platform/store/KeyedArchive.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     platform::Log::setEchoToStderr(false);
@@ -25,23 +25,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     if (!catalogue || catalogue->version() != document.version()) std::abort();
     // What the merge would write must read back as the same catalogue.
-    auto bytes = platform::KeyedArchiver::archivedDataWithRootObject(*catalogue);
-    if (!bytes) std::abort();
-    auto again = std::dynamic_pointer_cast<jigsy::AppInfoCollection>(
-        platform::KeyedUnarchiver::unarchiveObjectWithData(*bytes));
-    if (!again || again->version() != catalogue->version() ||
-        again->collection().size() != catalogue->collection().size() ||
-        again->popupListTitleURL() != catalogue->popupListTitleURL() ||
-        again->appIdsToRotateOnStartPage() != catalogue->appIdsToRotateOnStartPage() ||
-        again->appIdsToShowInPopupListInOrder() != catalogue->appIdsToShowInPopupListInOrder())
-        std::abort();
-    for (const auto& [id, record] : catalogue->collection()) {
-        auto copy = again->appInfoFromId(id);
-        if (!copy || copy->appstoreURL() != record->appstoreURL() ||
-            copy->appIconURL() != record->appIconURL() ||
-            copy->appIconInPopupURL() != record->appIconInPopupURL() ||
-            copy->splashPromotionURL() != record->splashPromotionURL())
-            std::abort();
-    }
+    fuzz::checkArchiveRoundTrip(*catalogue);
     return 0;
 }

@@ -1,7 +1,5 @@
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -22,8 +20,6 @@
 
 using nlohmann::json;
 using namespace test_support;
-
-extern char** environ;
 
 namespace {
 
@@ -120,25 +116,18 @@ long residentKiB(pid_t pid) {
 
 // Runs the game on the script, sampling its resident memory twice a second.
 MonkeyRun runMonkey(const ScratchFolder& folder, const Start& start, const std::string& script) {
-    std::vector<std::string> command{jigsyPath(), "--headless",
-                                     "--home",    folder.file("home"),
-                                     "--script",  folder.write("monkey.txt", script),
-                                     "--events",  folder.file("events.jsonl")};
+    std::vector<std::string> command{"--headless",
+                                     "--home",
+                                     folder.file("home"),
+                                     "--script",
+                                     folder.write("monkey.txt", script),
+                                     "--events",
+                                     folder.file("events.jsonl")};
     command.insert(command.end(), start.options.begin(), start.options.end());
-    std::vector<char*> argv;
-    for (auto& word : command)
-        argv.push_back(word.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     const std::string errPath = folder.file("stderr.txt");
-    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0644);
-    pid_t pid = -1;
     MonkeyRun run;
-    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) return run;
-    posix_spawn_file_actions_destroy(&actions);
+    const pid_t pid = startJigsy(command, errPath);
+    if (pid <= 0) return run;
     // Virtual time runs hundreds of times faster than real time; this is far more.
     const auto giveUp = std::chrono::steady_clock::now() + std::chrono::hours(6);
     int status = 0;

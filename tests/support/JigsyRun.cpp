@@ -144,7 +144,7 @@ std::string jigsyPath() {
     return JIGSY_BINARY;
 }
 
-int startQuietly(std::vector<std::string> command) {
+int startQuietly(std::vector<std::string> command, const std::string& errorFile) {
     std::vector<char*> argv;
     for (auto& word : command)
         argv.push_back(word.data());
@@ -152,17 +152,21 @@ int startQuietly(std::vector<std::string> command) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    if (errorFile.empty())
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    else
+        posix_spawn_file_actions_addopen(&actions, 2, errorFile.c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
     pid_t pid = -1;
     if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid = -1;
     posix_spawn_file_actions_destroy(&actions);
     return pid;
 }
 
-int startJigsy(const std::vector<std::string>& arguments) {
+int startJigsy(const std::vector<std::string>& arguments, const std::string& errorFile) {
     std::vector<std::string> command{jigsyPath()};
     command.insert(command.end(), arguments.begin(), arguments.end());
-    return startQuietly(std::move(command));
+    return startQuietly(std::move(command), errorFile);
 }
 
 ProcessResult runJigsy(const std::vector<std::string>& arguments, const std::string& input) {

@@ -44,11 +44,11 @@ ProcessResult runProgram(const std::vector<std::string>& command, const std::str
 // The jigsy binary of this build.
 std::string jigsyPath();
 ProcessResult runJigsy(const std::vector<std::string>& arguments, const std::string& input = {});
-// Starts a program (no shell) with its output thrown away, without waiting for it; its pid,
-// or -1 when it cannot start.
-int startQuietly(std::vector<std::string> command);
+// Starts a program (no shell) with its output thrown away (its error output written to
+// `errorFile` when one is named), without waiting for it; its pid, or -1 when it cannot start.
+int startQuietly(std::vector<std::string> command, const std::string& errorFile = {});
 // The same for jigsy.
-int startJigsy(const std::vector<std::string>& arguments);
+int startJigsy(const std::vector<std::string>& arguments, const std::string& errorFile = {});
 
 // A headless scripted run in a scratch folder: the script is written to script.txt, the
 // settings live in home/ and the event log goes to events.jsonl of the folder.
