@@ -357,6 +357,37 @@ std::string backgroundElements(const std::string& name, int width, int height) {
     return s.str();
 }
 
+std::vector<std::array<double, 4>> backgroundLandmarks(const std::string& name, int width,
+                                                       int height) {
+    const Theme& t = theme(name);
+    const double w = width, h = height, g = h * 0.7;
+    std::vector<std::array<double, 4>> boxes;
+    const auto around = [&](double x, double y, double rx, double ry) {
+        boxes.push_back({x - rx, y - ry, 2 * rx, 2 * ry});
+    };
+    // The same places the painters above draw them at.
+    if (!t.night) around(w * 0.88, h * 0.13, w * 0.0675, w * 0.0675);  // the sun and its glow
+    if (name == "night") around(w * 0.1, h * 0.14, w * 0.05, w * 0.05);
+    if (name == "space") {
+        around(w * 0.12, h * 0.2, w * 0.085, w * 0.05);
+        around(w * 0.9, h * 0.55, w * 0.025, w * 0.025);
+    }
+    if (name == "golf") {
+        const double x = w * 0.42, y = h - (h == 768 ? 201 : 139);
+        boxes.push_back(
+            {x - w * 0.05, y - w * 0.165, w * 0.05 + w * 0.0275 + w * 0.07, w * 0.165 + w * 0.016});
+    }
+    if (name == "beach") boxes.push_back({w * 0.0, g - w * 0.16, w * 0.2, w * 0.26});
+    if (name == "party")
+        for (int i = 0; i < 3; ++i) {
+            const double x = w * (0.05 + i * 0.06), y = h * (0.32 + 0.06 * (i % 2));
+            boxes.push_back({x - w * 0.03, y - w * 0.038, w * 0.06, w * 0.076 + h * 0.16});
+        }
+    if (name == "farm") boxes.push_back({w * 0.04, g - w * 0.18, w * 0.16, w * 0.18});
+    if (name == "savanna") boxes.push_back({w * 0.02, g - w * 0.155, w * 0.22, w * 0.155 + 8});
+    return boxes;
+}
+
 std::string backgroundSvg(const std::string& name, int width, int height) {
     std::ostringstream s;
     s << "<svg xmlns='http://www.w3.org/2000/svg' width='" << width << "' height='" << height

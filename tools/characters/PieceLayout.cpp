@@ -7,6 +7,7 @@
 #include <numeric>
 #include <sstream>
 
+#include "CharacterBackgrounds.h"
 #include "game/character/CharacterCatalogue.h"
 
 namespace characters {
@@ -87,7 +88,8 @@ std::string point(double x, double y) {
 // what is already there (clearance counts up to `clearanceCap` points).
 std::vector<std::array<double, 2>> layOutInOrder(const std::vector<std::array<double, 2>>& sizes,
                                                  const std::vector<std::size_t>& order,
-                                                 const std::vector<Box>& obstacles, const Box& area,
+                                                 const std::vector<Box>& obstacles,
+                                                 const std::vector<Box>& landmarks, const Box& area,
                                                  const Box& screen, std::array<double, 2> home,
                                                  double step, double clearanceCap) {
     const double homeX = home[0], homeY = home[1];
@@ -111,6 +113,9 @@ std::vector<std::array<double, 2>> layOutInOrder(const std::vector<std::array<do
                     cost += 50 * overlap(candidate, obstacle);
                     clearance = std::min(clearance, gap(candidate, obstacle));
                 }
+                // Lying on a landmark costs less than lying on another piece.
+                for (const Box& landmark : landmarks)
+                    cost += 8 * overlap(candidate, landmark);
                 for (const Box& other : placed) {
                     cost += 10 * overlap(candidate, other);
                     clearance = std::min(clearance, gap(candidate, other));
@@ -154,7 +159,8 @@ double overlapOf(const std::vector<std::array<double, 2>>& sizes,
 
 std::vector<std::array<double, 2>> layOutLoosePieces(
     const std::vector<std::array<double, 2>>& sizes, const std::vector<Box>& obstacles,
-    const Box& area, const Box& screen, std::array<double, 2> home, double step) {
+    const std::vector<Box>& landmarks, const Box& area, const Box& screen,
+    std::array<double, 2> home, double step) {
     // Big pieces first: they have the fewest places to go. Where that leaves pieces on top of
     // each other, the tallest or the widest first may pack better, and so may pieces that keep
     // less room between them.
@@ -175,8 +181,8 @@ std::vector<std::array<double, 2>> layOutLoosePieces(
     double bestOverlap = std::numeric_limits<double>::max();
     for (const double clearanceCap : {step * 24, step * 8, step * 3}) {
         for (const std::vector<std::size_t>& order : orders) {
-            std::vector<std::array<double, 2>> corners =
-                layOutInOrder(sizes, order, obstacles, area, screen, home, step, clearanceCap);
+            std::vector<std::array<double, 2>> corners = layOutInOrder(
+                sizes, order, obstacles, landmarks, area, screen, home, step, clearanceCap);
             const double shared = overlapOf(sizes, corners, obstacles);
             if (shared < bestOverlap) {
                 bestOverlap = shared;
@@ -217,11 +223,19 @@ std::vector<PieceRow> pieceRows(const std::vector<CharacterGeometry>& geometries
                                  silhouette.height + 12};
                 const Box& area = layout.startArea;
                 std::vector<Box> obstacles{margin, layout.backButton};
+                // Nor, where there is room, on the sun, a planet or a tree of the background,
+                // where it would read as part of the picture.
+                std::vector<Box> landmarks;
+                for (const auto& [x, y, w, h] :
+                     backgroundLandmarks(sheet.scene, static_cast<int>(layout.width * layout.scale),
+                                         static_cast<int>(layout.height * layout.scale)))
+                    landmarks.push_back(
+                        {x / layout.scale, y / layout.scale, w / layout.scale, h / layout.scale});
                 // A piece keeps a few points from the screen's edge, so a finger can take it.
                 const Box screen{kScreenMargin, kScreenMargin, layout.width - 2 * kScreenMargin,
                                  layout.height - 2 * kScreenMargin};
-                corners = layOutLoosePieces(sizes, obstacles, area, screen, {centre.x, centre.y},
-                                            layout.step);
+                corners = layOutLoosePieces(sizes, obstacles, landmarks, area, screen,
+                                            {centre.x, centre.y}, layout.step);
             }
             for (int i = 0; i < count; ++i) {
                 const PieceBox& piece = geometry.pieces.at(i);

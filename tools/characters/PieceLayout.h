@@ -19,14 +19,14 @@ struct Box {
 // Lays loose pieces (their start sizes, in order) on a screen beside the obstacles (the
 // silhouette, the back button): each piece goes where it overlaps nothing if it can, and
 // otherwise where it overlaps least, keeping clear of its neighbours so the pieces read as
-// separate things. Every top-left corner lies within `area`, and every piece wholly on
-// `screen` where it fits; of equally good places the one nearest `home` wins. Candidates
-// are tried `step` points apart. Where laying the biggest pieces first leaves some on top of
-// each other, other orders and closer spacing are tried and the least overlap kept. Returns
-// the corners.
+// separate things; it keeps off the landmarks (the sun, a tree) where there is room, as
+// lying on one costs less than lying on another piece. Every top-left corner lies within
+// `area`, and every piece wholly on `screen` where it fits; of equally good places the one
+// nearest `home` wins. Candidates are tried `step` points apart. Returns the corners.
 std::vector<std::array<double, 2>> layOutLoosePieces(
     const std::vector<std::array<double, 2>>& sizes, const std::vector<Box>& obstacles,
-    const Box& area, const Box& screen, std::array<double, 2> home, double step);
+    const std::vector<Box>& landmarks, const Box& area, const Box& screen,
+    std::array<double, 2> home, double step);
 
 // Board coordinates of one piece: top-left corners in points, loose and placed, per screen
 // (phone, 4-inch phone, tablet).
