@@ -8,6 +8,7 @@
 
 #include "CharacterBackgrounds.h"
 #include "FinaleArt.h"
+#include "SilhouetteColour.h"
 #include "artkit/Cutter.h"
 #include "artkit/Png.h"
 #include "artkit/Shapes.h"
@@ -28,14 +29,13 @@ std::string readText(const std::filesystem::path& path) {
     return text.str();
 }
 
-// The silhouette shows where the character goes: an opaque lilac-grey shape, dark enough
-// that white and cream pieces stand out on it and the scene behind never shows through, in
-// a hue no background uses, with an ink outline and a soft inner shadow along its top-left
-// edge so it reads as a place to fill. The phones show pictures at half size, so theirs has
-// the thick outline.
-artkit::Raster silhouette(const artkit::Raster& picture, double outlineWidth) {
+// The silhouette shows where the character goes: an opaque shape in a muted tone that its
+// pieces and its scene stand out from (silhouetteFill), so nothing of the scene shows
+// through, with an ink outline and a soft inner shadow along its top-left edge so it reads as
+// a place to fill. The phones show pictures at half size, so theirs has the thick outline.
+artkit::Raster silhouette(const artkit::Raster& picture, artkit::Colour fill, double outlineWidth) {
     artkit::ShapeStyle style;
-    style.fill = artkit::Colour::fromHex("#9d8fb8");
+    style.fill = fill;
     style.outline = artkit::Colour::fromHex("#3a2544");
     style.outlineWidth = outlineWidth;
     style.shadow = artkit::Colour::fromHex("#3a254440");
@@ -154,12 +154,6 @@ DrawnCharacter drawCharacter(int number, const std::filesystem::path& sourceFold
         drawn.files.push_back(out / name);
     };
     write(picture, jigsy::character::fullColourImage(puzzle));
-    if (number == jigsy::character::kSingleSilhouettePuzzle) {
-        write(silhouette(picture, 4), jigsy::character::silhouetteImage(puzzle, true));
-    } else {
-        write(silhouette(picture, 3), jigsy::character::silhouetteImage(puzzle, true));
-        write(silhouette(picture, 6), jigsy::character::silhouetteImage(puzzle, false));
-    }
 
     const CutPicture cut = cutCharacter(picture, sheet);
     for (std::size_t i = 0; i < cut.pictures.size(); ++i)
@@ -170,10 +164,33 @@ DrawnCharacter drawCharacter(int number, const std::filesystem::path& sourceFold
         int width;
         int height;
     } screens[] = {{"iphone", 960, 640}, {"iphone5", 1136, 640}, {"ipad", 1024, 768}};
-    for (const auto& screen : screens)
-        write(artkit::renderSvg(backgroundSvg(sheet.scene, screen.width, screen.height),
-                                screen.width, screen.height),
-              std::string(screen.prefix) + "_" + jigsy::character::backgroundImage(puzzle));
+    artkit::Raster tabletScene;
+    for (const auto& screen : screens) {
+        artkit::Raster scene = artkit::renderSvg(
+            backgroundSvg(sheet.scene, screen.width, screen.height), screen.width, screen.height);
+        write(scene, std::string(screen.prefix) + "_" + jigsy::character::backgroundImage(puzzle));
+        if (std::string_view(screen.prefix) == "ipad") tabletScene = std::move(scene);
+    }
+
+    // What lies behind the silhouette on the tablet, where it is shown one pixel per point.
+    const double holeScale = puzzle.holeScale.tablet;
+    const auto centre = puzzle.silhouetteCentre.tablet;
+    const int left =
+        std::clamp(static_cast<int>(centre.x - width / holeScale / 2), 0, tabletScene.width() - 1);
+    const int top = std::clamp(static_cast<int>(centre.y - height / holeScale / 2), 0,
+                               tabletScene.height() - 1);
+    const artkit::Colour fill = silhouetteFill(
+        cut.pictures,
+        artkit::crop(
+            tabletScene,
+            {left, top, std::min(static_cast<int>(width / holeScale), tabletScene.width() - left),
+             std::min(static_cast<int>(height / holeScale), tabletScene.height() - top)}));
+    if (number == jigsy::character::kSingleSilhouettePuzzle) {
+        write(silhouette(picture, fill, 4), jigsy::character::silhouetteImage(puzzle, true));
+    } else {
+        write(silhouette(picture, fill, 3), jigsy::character::silhouetteImage(puzzle, true));
+        write(silhouette(picture, fill, 6), jigsy::character::silhouetteImage(puzzle, false));
+    }
     write(artkit::renderSvg(menuIconSvg(puzzle, svgText, sheet.scene, width, height), 600, 400),
           jigsy::character::menuIconImage(number));
 
