@@ -8,6 +8,10 @@
 #include "platform/render/ScreenWindow.h"
 #include "support/PrivateXServer.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 // Last: X's headers define macros (None, Status, Bool) that other headers use as names.
 #include <SDL_syswm.h>
 #include <X11/Xatom.h>
@@ -32,6 +36,10 @@ std::ostream& operator<<(std::ostream& out, const Geometry& g) {
 class RealWindowTest : public testing::Test {
 protected:
     void SetUp() override {
+#if defined(__SANITIZE_ADDRESS__)
+        // The X libraries keep memory to the end of the process.
+        __lsan_disable();
+#endif
         if (!test_support::PrivateXServer::available()) GTEST_SKIP() << "no Xvfb";
         server_ = std::make_unique<test_support::PrivateXServer>(1600, 900);
         ASSERT_TRUE(server_->ok());
