@@ -1,6 +1,7 @@
 #include "artkit/Png.h"
 
 #include <gtest/gtest.h>
+#include <png.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -39,6 +40,31 @@ TEST(Png, SamePictureGivesSameBytesAndReadsBackUnchanged) {
             }
         }
     }
+}
+
+TEST(Png, ClearPixelsBesideTheEdgeCarryTheEdgesColour) {
+    // A green square in the middle of a clear picture.
+    const artkit::Raster picture = artkit::renderSvg(
+        "<svg xmlns='http://www.w3.org/2000/svg' width='20' height='20'>"
+        "<rect x='6' y='6' width='8' height='8' fill='#20c040'/></svg>",
+        20, 20);
+    const std::vector<uint8_t> bytes = artkit::encodePng(picture);
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    ASSERT_TRUE(png_image_begin_read_from_memory(&image, bytes.data(), bytes.size()));
+    image.format = PNG_FORMAT_RGBA;
+    std::vector<uint8_t> rgba(PNG_IMAGE_SIZE(image));
+    ASSERT_TRUE(png_image_finish_read(&image, nullptr, rgba.data(), 0, nullptr));
+    const auto at = [&](int x, int y) { return &rgba[(static_cast<std::size_t>(y) * 20 + x) * 4]; };
+    // Two pixels out, still clear but green; further out, black as before.
+    for (const int x : {4, 5, 14, 15}) {
+        EXPECT_EQ(at(x, 10)[3], 0);
+        EXPECT_EQ(at(x, 10)[0], 0x20) << x;
+        EXPECT_EQ(at(x, 10)[1], 0xc0) << x;
+        EXPECT_EQ(at(x, 10)[2], 0x40) << x;
+    }
+    EXPECT_EQ(at(2, 10)[1], 0);
+    EXPECT_EQ(at(10, 10)[3], 255);
 }
 
 TEST(Png, ReadingSomethingElseFails) {

@@ -9,7 +9,9 @@
 namespace artkit {
 
 // PNG bytes of a picture: 8-bit straight RGBA, zlib level 1, no row filters and no time or
-// text chunks, so the same picture always gives the same bytes (and encodes fast).
+// text chunks, so the same picture always gives the same bytes (and encodes fast). The clear
+// pixels within two pixels of visible ones carry their neighbours' colour, so that drawing the
+// picture scaled gives no dark edge.
 std::vector<uint8_t> encodePng(const Raster& picture);
 
 // Writes bytes to a file through a temporary beside it, so a half-written file never exists.
