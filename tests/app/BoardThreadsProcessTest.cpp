@@ -15,9 +15,14 @@ using namespace test_support;
 using nlohmann::json;
 
 // ThreadSanitizer sees a race the first time it happens and runs the game many times slower;
-// without it, a fault shows only now and then, so the run is long.
-#ifdef __SANITIZE_THREAD__
+// without it, a fault shows only now and then, so the release run is long. AddressSanitizer
+// checks every cycle's teardown (a loop or a player used after it went) but runs the game
+// several times slower; seeking the rare interleavings is the release run's work, so it takes
+// a fifth of the cycles.
+#if defined(__SANITIZE_THREAD__)
 constexpr int kCycles = 15;
+#elif defined(__SANITIZE_ADDRESS__)
+constexpr int kCycles = 30;
 #else
 constexpr int kCycles = 150;
 #endif
