@@ -82,6 +82,15 @@ TEST(Cutter, GapsAndOverlapsBetweenPathsStillGiveEveryPixelToOnePiece) {
     EXPECT_TRUE(rebuild(pieces, 300, 200) == picture);
 }
 
+// A rounded card, opaque inside its outline: pieces reach only under fully opaque pixels.
+Raster opaqueCard() {
+    return artkit::renderSvg(
+        "<svg xmlns='http://www.w3.org/2000/svg' width='300' height='200' viewBox='0 0 300 200'>"
+        "<rect x='20' y='20' width='260' height='160' rx='30' fill='#4a8' stroke='#321' "
+        "stroke-width='7'/></svg>",
+        300, 200);
+}
+
 // Parts of the piece's visible pixels that touch each other (8-connected).
 int shapesOf(const Raster& image) {
     std::vector<bool> seen(static_cast<std::size_t>(image.width()) * image.height());
@@ -130,12 +139,7 @@ TEST(Cutter, APartCutOffFromItsPieceJoinsTheNeighbourItTouches) {
 }
 
 TEST(Cutter, OverlappingPiecesReachUnderTheirNeighboursAndStillRebuildThePicture) {
-    // Opaque inside its outline: pieces reach only under fully opaque pixels.
-    const Raster picture = artkit::renderSvg(
-        "<svg xmlns='http://www.w3.org/2000/svg' width='300' height='200' viewBox='0 0 300 200'>"
-        "<rect x='20' y='20' width='260' height='160' rx='30' fill='#4a8' stroke='#321' "
-        "stroke-width='7'/></svg>",
-        300, 200);
+    const Raster picture = opaqueCard();
     // The right piece is the larger.
     const std::vector<std::string> paths = {"M 0 0 L 120 0 L 120 200 L 0 200 Z",
                                             "M 120 0 L 300 0 L 300 200 L 120 200 Z"};
@@ -153,11 +157,7 @@ TEST(Cutter, OverlappingPiecesReachUnderTheirNeighboursAndStillRebuildThePicture
 }
 
 TEST(Cutter, PiecesWithFixedCornersReachUnderEachOtherButNotPastTheirCorners) {
-    const Raster picture = artkit::renderSvg(
-        "<svg xmlns='http://www.w3.org/2000/svg' width='300' height='200' viewBox='0 0 300 200'>"
-        "<rect x='20' y='20' width='260' height='160' rx='30' fill='#4a8' stroke='#321' "
-        "stroke-width='7'/></svg>",
-        300, 200);
+    const Raster picture = opaqueCard();
     // The larger right piece starts at the cut, so it cannot reach left: the smaller left
     // piece covers the cut instead, reaching right as far as it likes.
     const std::vector<std::string> paths = {"M 0 0 L 120 0 L 120 200 L 0 200 Z",
