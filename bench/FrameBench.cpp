@@ -2,7 +2,8 @@
 // without GPU (and every screenshot) draws them: the splash once its play button shows, and
 // a character board while a piece is dragged. The game is launched the way a headless run
 // launches it (virtual clock, headless audio, the build's resources, a scratch home) and time
-// passes between frames with the headless driver; only the drawing is measured.
+// passes between frames with the headless driver; only the drawing is measured. Beside each,
+// the same frames drawn by a bare SDL2 loop with the same textures.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -15,6 +16,7 @@
 #include <string>
 #include <variant>
 
+#include "BareSdlFrames.h"
 #include "app/AppSettings.h"
 #include "app/Options.h"
 #include "app/Script.h"
@@ -136,66 +138,144 @@ platform::Point windowOrigin(const platform::View& view) {
     return view.convertPointToView({0, 0}, nullptr);
 }
 
+// The frames a benchmark draws: the game brought to a screen, then moved on by one frame at a
+// time. `ok()` is false, with `error()` saying why, when the screen cannot be reached.
+class FrameSource {
+public:
+    virtual ~FrameSource() = default;
+    virtual void advance() = 0;
+    virtual bool ok() const { return error_.empty(); }
+    virtual std::string error() const { return error_; }
+    HeadlessGame& game() { return *game_; }
+
+protected:
+    std::unique_ptr<HeadlessGame> game_;
+    std::string error_;
+};
+
 // The splash with its intro animation running and the play button showing.
-void DrawSplashFrame(benchmark::State& state) {
-    HeadlessGame game;
-    game.letTimePass(kPlayButtonShown);
-    auto surface = platform::OffscreenCanvas::create(1024, 768);
-    for (auto _ : state) {
-        game.drawFrame(surface->canvas());
-        state.PauseTiming();
-        game.letTimePass(kFrame);
-        state.ResumeTiming();
+class SplashFrames : public FrameSource {
+public:
+    SplashFrames() {
+        game_ = std::make_unique<HeadlessGame>();
+        game_->letTimePass(kPlayButtonShown);
     }
-}
-// A fixed number of frames: the game is launched once per benchmark, and every run draws the
-// same frames.
-BENCHMARK(DrawSplashFrame)->Unit(benchmark::kMillisecond)->Iterations(kFrames);
+    void advance() override { game_->letTimePass(kFrame); }
+};
 
 // A character board with a piece held and moving: the finger goes back and forth over the
 // first half of the way from the piece to its place, so the piece is never dropped.
-void DrawCharacterBoardDuringDrag(benchmark::State& state) {
-    auto drag = firstDragOfSolveScript(kCharacterPuzzle);
-    if (!drag) {
-        state.SkipWithError("no solve script for the character puzzle");
-        return;
+class DragFrames : public FrameSource {
+public:
+    DragFrames() {
+        drag_ = firstDragOfSolveScript(kCharacterPuzzle);
+        if (!drag_) {
+            error_ = "no solve script for the character puzzle";
+            return;
+        }
+        game_ = std::make_unique<HeadlessGame>(kCharacterPuzzle);
+        if (!game_->waitForThePuzzle()) {
+            error_ = "the character puzzle did not open";
+            return;
+        }
+        // Let the board settle before the finger goes down.
+        game_->letTimePass(0.5);
+        piece_ = pieceAt(game_->window(), drag_->from);
+        if (!piece_) {
+            error_ = "no piece where the solve script picks one up";
+            return;
+        }
+        pieceAtStart_ = windowOrigin(*piece_);
+        game_->window().sendTouch(kTouch, platform::TouchPhase::Began, drag_->from);
+        game_->letTimePass(kFrame);
     }
-    HeadlessGame game(kCharacterPuzzle);
-    if (!game.waitForThePuzzle()) {
-        state.SkipWithError("the character puzzle did not open");
-        return;
-    }
-    // Let the board settle before the finger goes down.
-    game.letTimePass(0.5);
-    const int touch = 1;
-    const platform::View* piece = pieceAt(game.window(), drag->from);
-    if (!piece) {
-        state.SkipWithError("no piece where the solve script picks one up");
-        return;
-    }
-    const platform::Point pieceAtStart = windowOrigin(*piece);
-    game.window().sendTouch(touch, platform::TouchPhase::Began, drag->from);
-    game.letTimePass(kFrame);
-    auto surface = platform::OffscreenCanvas::create(1024, 768);
-    int frame = 0;
-    bool pieceMoved = false;
-    for (auto _ : state) {
-        game.drawFrame(surface->canvas());
-        state.PauseTiming();
+    void advance() override {
         // A triangle wave from none to half of the way and back, over 60 frames.
         const float along =
-            0.5f * (1.0f - std::abs(static_cast<float>(++frame % 60) / 30.0f - 1.0f));
-        const platform::Point at{drag->from.x + (drag->to.x - drag->from.x) * along,
-                                 drag->from.y + (drag->to.y - drag->from.y) * along};
-        game.window().sendTouch(touch, platform::TouchPhase::Moved, at);
-        game.letTimePass(kFrame);
-        const platform::Point pieceNow = windowOrigin(*piece);
-        pieceMoved = pieceMoved || pieceNow.x != pieceAtStart.x || pieceNow.y != pieceAtStart.y;
-        state.ResumeTiming();
+            0.5f * (1.0f - std::abs(static_cast<float>(++frame_ % 60) / 30.0f - 1.0f));
+        const platform::Point at{drag_->from.x + (drag_->to.x - drag_->from.x) * along,
+                                 drag_->from.y + (drag_->to.y - drag_->from.y) * along};
+        game_->window().sendTouch(kTouch, platform::TouchPhase::Moved, at);
+        game_->letTimePass(kFrame);
+        const platform::Point pieceNow = windowOrigin(*piece_);
+        pieceMoved_ = pieceMoved_ || pieceNow.x != pieceAtStart_.x || pieceNow.y != pieceAtStart_.y;
     }
     // A finger that did not carry the piece would have measured a still board.
-    if (!pieceMoved) state.SkipWithError("the finger did not move a piece");
+    bool ok() const override { return FrameSource::ok() && (frame_ == 0 || pieceMoved_); }
+    std::string error() const override {
+        return FrameSource::ok() ? "the finger did not move a piece" : error_;
+    }
+
+private:
+    static constexpr int kTouch = 1;
+    std::optional<app::command::Drag> drag_;
+    const platform::View* piece_ = nullptr;
+    platform::Point pieceAtStart_;
+    int frame_ = 0;
+    bool pieceMoved_ = false;
+};
+
+template <class Frames>
+void drawFrames(benchmark::State& state) {
+    Frames frames;
+    if (!frames.ok()) {
+        state.SkipWithError(frames.error().c_str());
+        return;
+    }
+    auto surface = platform::OffscreenCanvas::create(1024, 768);
+    for (auto _ : state) {
+        frames.game().drawFrame(surface->canvas());
+        state.PauseTiming();
+        frames.advance();
+        state.ResumeTiming();
+    }
+    if (!frames.ok()) state.SkipWithError(frames.error().c_str());
+}
+
+// The same frames drawn as a bare SDL2 loop draws them: the game's frames are recorded
+// first (every picture, fill and clip, in order), then each frame is one clear and, per
+// picture, its whole texture copied to its place with the renderer's own calls.
+template <class Frames>
+void drawFramesWithBareSdl(benchmark::State& state) {
+    Frames frames;
+    if (!frames.ok()) {
+        state.SkipWithError(frames.error().c_str());
+        return;
+    }
+    BareSdlFrames bare(1024, 768);
+    for (int frame = 0; frame < kFrames; ++frame) {
+        bare.record([&](platform::Canvas& canvas) { frames.game().drawFrame(canvas); });
+        frames.advance();
+    }
+    if (!frames.ok()) {
+        state.SkipWithError(frames.error().c_str());
+        return;
+    }
+    size_t frame = 0;
+    for (auto _ : state)
+        bare.draw(frame++ % kFrames);
+}
+
+// A fixed number of frames: the game is launched once per benchmark, and every run draws the
+// same frames.
+void DrawSplashFrame(benchmark::State& state) {
+    drawFrames<SplashFrames>(state);
+}
+BENCHMARK(DrawSplashFrame)->Unit(benchmark::kMillisecond)->Iterations(kFrames);
+
+void DrawCharacterBoardDuringDrag(benchmark::State& state) {
+    drawFrames<DragFrames>(state);
 }
 BENCHMARK(DrawCharacterBoardDuringDrag)->Unit(benchmark::kMillisecond)->Iterations(kFrames);
+
+void BareSdlSplashFrame(benchmark::State& state) {
+    drawFramesWithBareSdl<SplashFrames>(state);
+}
+BENCHMARK(BareSdlSplashFrame)->Unit(benchmark::kMillisecond)->Iterations(kFrames);
+
+void BareSdlCharacterBoardDuringDrag(benchmark::State& state) {
+    drawFramesWithBareSdl<DragFrames>(state);
+}
+BENCHMARK(BareSdlCharacterBoardDuringDrag)->Unit(benchmark::kMillisecond)->Iterations(kFrames);
 
 }  // namespace
