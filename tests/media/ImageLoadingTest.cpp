@@ -132,6 +132,47 @@ TEST_F(ImageFiles, ContentsOfFileReadsTheFileAgainOnEveryCall) {
     EXPECT_EQ(second->width(), 3);
 }
 
+// A chunk inserted right after the header of PNG bytes, with its CRC.
+std::vector<uint8_t> withChunkAfterHeader(std::vector<uint8_t> png, const char* type,
+                                          const std::vector<uint8_t>& data) {
+    std::vector<uint8_t> chunk;
+    for (int shift = 24; shift >= 0; shift -= 8)
+        chunk.push_back(static_cast<uint8_t>(data.size() >> shift));
+    chunk.insert(chunk.end(), type, type + 4);
+    chunk.insert(chunk.end(), data.begin(), data.end());
+    const uint32_t crc =
+        static_cast<uint32_t>(crc32(0, chunk.data() + 4, static_cast<uInt>(data.size() + 4)));
+    for (int shift = 24; shift >= 0; shift -= 8)
+        chunk.push_back(static_cast<uint8_t>(crc >> shift));
+    constexpr size_t kAfterHeader = 8 + 12 + 13;
+    png.insert(png.begin() + kAfterHeader, chunk.begin(), chunk.end());
+    return png;
+}
+
+TEST_F(ImageFiles, ColourChunksAreHonouredAndDamagedPixelDataIsRefused) {
+    ImagePtr original = gradient(16, 16);
+    const std::vector<uint8_t> plain = encodePNG(*original);
+
+    // Gamma 1.0: the pixels are linear and come out converted to the screen's sRGB.
+    const std::vector<uint8_t> linear =
+        withChunkAfterHeader(plain, "gAMA", {0x00, 0x01, 0x86, 0xA0});
+    ImagePtr converted = imageWithContentsOfFile(write("linear.png", linear));
+    ASSERT_TRUE(converted);
+    EXPECT_NE(bytesOf(*converted), bytesOf(*original));
+    // An unknown chunk changes nothing.
+    ImagePtr annotated =
+        imageWithContentsOfFile(write("note.png", withChunkAfterHeader(plain, "teXt", {'h', 'i'})));
+    ASSERT_TRUE(annotated);
+    EXPECT_EQ(bytesOf(*annotated), bytesOf(*original));
+
+    // One byte of the compressed rows changed: the chunk's CRC no longer holds.
+    std::vector<uint8_t> damaged = plain;
+    damaged[8 + 12 + 13 + 8 + 4] ^= 0x5A;
+    Log::setEchoToStderr(false);
+    EXPECT_FALSE(imageWithContentsOfFile(write("damaged.png", damaged)));
+    Log::setEchoToStderr(true);
+}
+
 TEST_F(ImageFiles, AFileIsDecodedOnceWhileItsPictureIsHeldAndAgainOnceReleased) {
     std::string path = write("bg.png", encodePNG(*gradient(4, 3)));
     ImagePtr first = imageWithContentsOfFile(path);

@@ -25,6 +25,89 @@ constexpr uint64_t kMaxPixels = 64ull * 1000 * 1000;
 // PNG files are never near this; reading stops here so a stray huge file cannot exhaust memory.
 constexpr size_t kMaxFileBytes = 512u << 20;
 
+// PNG bytes read straight from memory by libpng's full reader.
+struct MemoryReader {
+    const uint8_t* bytes;
+    size_t size;
+    size_t offset;
+};
+
+void readFromMemory(png_structp png, png_bytep out, png_size_t length) {
+    auto* reader = static_cast<MemoryReader*>(png_get_io_ptr(png));
+    if (reader->size - reader->offset < length) png_error(png, "the file ends early");
+    std::memcpy(out, reader->bytes + reader->offset, length);
+    reader->offset += length;
+}
+
+void silentWarning(png_structp, png_const_charp) {}
+void errorToJump(png_structp png, png_const_charp) {
+    png_longjmp(png, 1);
+}
+
+uint32_t bigEndian32(const uint8_t* bytes) {
+    return static_cast<uint32_t>(bytes[0]) << 24 | static_cast<uint32_t>(bytes[1]) << 16 |
+           static_cast<uint32_t>(bytes[2]) << 8 | bytes[3];
+}
+
+// Whether the file is 8-bit RGBA without interlacing and without any chunk before its pixels
+// that changes their colours (gamma, colour space, profile, significant bits): then its rows
+// are the picture's pixels as they stand, exactly what the simplified reader would make of
+// them. Every picture the game is built with is such a file.
+bool isPlainRGBA(const uint8_t* bytes, size_t size) {
+    constexpr size_t kSignature = 8, kChunkFrame = 12, kHeaderLength = 13;
+    if (size < kSignature + kChunkFrame + kHeaderLength || png_sig_cmp(bytes, 0, kSignature) != 0)
+        return false;
+    const uint8_t* header = bytes + kSignature;
+    if (bigEndian32(header) != kHeaderLength || std::memcmp(header + 4, "IHDR", 4) != 0)
+        return false;
+    const uint8_t* fields = header + 8;
+    constexpr uint8_t kRGBA = 6;
+    if (fields[8] != 8 || fields[9] != kRGBA || fields[12] != 0) return false;
+    for (size_t at = kSignature + kChunkFrame + kHeaderLength; at + kChunkFrame <= size;) {
+        const uint32_t length = bigEndian32(bytes + at);
+        const char* type = reinterpret_cast<const char*>(bytes + at + 4);
+        if (std::memcmp(type, "IDAT", 4) == 0) return true;
+        for (const char* colourChunk : {"gAMA", "cHRM", "sRGB", "iCCP", "sBIT", "PLTE", "tRNS"})
+            if (std::memcmp(type, colourChunk, 4) == 0) return false;
+        if (length > size - at - kChunkFrame) return false;
+        at += kChunkFrame + length;
+    }
+    return false;
+}
+
+// Only trivially destructible locals between setjmp and the libpng calls, so that the jump
+// skips no destructor.
+bool readPlainRows(png_structp png, png_infop info, MemoryReader* reader, png_bytepp rows) {
+    if (setjmp(png_jmpbuf(png))) return false;
+    png_set_read_fn(png, reader, readFromMemory);
+    // Each chunk's CRC still guards the compressed data; zlib's second checksum over the
+    // inflated bytes only costs time.
+    png_set_option(png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
+    png_read_info(png, info);
+    png_read_image(png, rows);
+    return true;
+}
+
+// The rows of a plain RGBA file straight into `pixels`; false if libpng reports a fault.
+bool decodePlainRGBA(const uint8_t* bytes, size_t size, uint32_t width, uint32_t height,
+                     uint8_t* pixels) {
+    png_structp png =
+        png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, errorToJump, silentWarning);
+    if (!png) return false;
+    png_infop info = png_create_info_struct(png);
+    if (!info) {
+        png_destroy_read_struct(&png, nullptr, nullptr);
+        return false;
+    }
+    std::vector<png_bytep> rows(height);
+    for (uint32_t y = 0; y < height; ++y)
+        rows[y] = pixels + static_cast<size_t>(y) * width * 4;
+    MemoryReader reader{bytes, size, 0};
+    const bool ok = readPlainRows(png, info, &reader, rows.data());
+    png_destroy_read_struct(&png, &info, nullptr);
+    return ok;
+}
+
 // Decodes PNG bytes; on failure null, with the reason in `why` when asked for.
 ImagePtr decodePNG(const uint8_t* bytes, size_t size, std::string name,
                    std::string* why = nullptr) {
@@ -55,13 +138,20 @@ ImagePtr decodePNG(const uint8_t* bytes, size_t size, std::string name,
         png_image_free(&png);
         return fail("there is no memory for its pixels");
     }
+    const int width = static_cast<int>(png.width), height = static_cast<int>(png.height);
+    // The faster reader where it makes the same pixels; should it fail, the simplified one
+    // decides (and gives the reason).
+    if (isPlainRGBA(bytes, size) &&
+        decodePlainRGBA(bytes, size, png.width, png.height, pixels.get())) {
+        png_image_free(&png);
+        return Image::fromDecodedPixels(width, height, std::move(pixels), std::move(name));
+    }
     if (!png_image_finish_read(&png, nullptr, pixels.get(), 0, nullptr)) {
         std::string reason = png.message;
         png_image_free(&png);
         return fail(reason);
     }
-    return Image::fromDecodedPixels(static_cast<int>(png.width), static_cast<int>(png.height),
-                                    std::move(pixels), std::move(name));
+    return Image::fromDecodedPixels(width, height, std::move(pixels), std::move(name));
 }
 
 // libpng reports errors by longjmp: the functions below keep only trivially destructible
@@ -87,11 +177,6 @@ bool writePNGRows(png_structp png, png_infop info, const Image& image, png_bytep
     png_set_rows(png, info, rows);
     png_write_png(png, info, PNG_TRANSFORM_IDENTITY, nullptr);
     return true;
-}
-
-void silentWarning(png_structp, png_const_charp) {}
-void errorToJump(png_structp png, png_const_charp) {
-    png_longjmp(png, 1);
 }
 
 struct NamedImageCache {
