@@ -159,6 +159,11 @@ std::set<std::string> controllersShown(const std::vector<json>& events) {
 // Once warmed up, memory must not keep growing: the last third of the samples stays within
 // a tenth (and a few MiB) of the middle third's peak.
 void expectFlatMemory(const std::string& name, const std::vector<long>& samples) {
+#if defined(__SANITIZE_THREAD__)
+    // The thread sanitizer keeps a growing history of every access: its own memory, not the
+    // game's. The other builds check.
+    return;
+#endif
     if (samples.size() < 30) return;  // too short a run to tell
     const size_t third = samples.size() / 3;
     const long middle = *std::max_element(samples.begin() + third, samples.begin() + 2 * third);
@@ -217,7 +222,12 @@ TEST(Monkey, RandomTouchesOnEveryScreenNeverBreakTheGame) {
                     << map.backButtons.size() << " back buttons, " << map.pieces.size()
                     << " pieces; " << std::count(script.begin(), script.end(), '\n')
                     << " script lines; " << eventsOfType(run.events, "sound.play").size()
-                    << " sounds; screens" << shown << "\n";
+                    << " sounds; screens" << shown;
+            if (!run.residentKiB.empty())
+                summary << "; resident " << run.residentKiB.front() / 1024 << " MiB at the start, "
+                        << *std::max_element(run.residentKiB.begin(), run.residentKiB.end()) / 1024
+                        << " MiB at most, " << run.residentKiB.back() / 1024 << " MiB at the end";
+            summary << "\n";
             std::cout << summary.str();
             EXPECT_TRUE(controllersShown(run.events).count(leg.mustShow)) << leg.start.name;
             expectFlatMemory(leg.start.name, run.residentKiB);
