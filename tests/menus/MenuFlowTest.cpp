@@ -415,6 +415,18 @@ TEST_F(MenuFlowTest, SecondBackTapDuringTheClickDelaysThePopToItsEnd) {
               (json{"SplashViewController_IP", "CategoryViewController_IP"}));
 }
 
+TEST_F(MenuFlowTest, IconTappedDuringTheBackClickKeepsItsPuzzleOpen) {
+    GameRun r =
+        run(kIpad, tapPlayButtonAtFourSeconds(kIpad) + "wait 1.5\ntap " + at(piecesButton(kIpad)) +
+                       "\nwait 0.5\ntap " + at(selectionBackButton(kIpad)) +
+                       "\nwait 0.01\ntap 400 384\n" + "wait 2\n" + dump("after"));
+    EXPECT_FALSE(eventsWith(r.events, "nav", "controller", "GamePlayViewController").empty());
+    EXPECT_TRUE(eventsWith(r.events, "nav", "op", "pop").empty());
+    EXPECT_EQ(dumpOf("after")["controllers"],
+              (json{"SplashViewController", "CategoryViewController", "SelectionViewController",
+                    "GamePlayViewController"}));
+}
+
 TEST_F(MenuFlowTest, BackButtonWorksOverTheScrolledRow) {
     GameRun r =
         run(kIpad, tapPlayButtonAtFourSeconds(kIpad) + "wait 1.5\ntap " + at(piecesButton(kIpad)) +

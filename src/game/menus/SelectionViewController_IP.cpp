@@ -169,7 +169,12 @@ void SelectionViewController_IP::playRequestedSound(const std::string& fileName)
 void SelectionViewController_IP::audioPlayerDidFinishPlaying(
     const std::shared_ptr<platform::AudioPlayer>& /*player*/, bool /*successfully*/) {
     shouldUseAudioDelegate_ = false;
-    if (auto* navigation = navigationController()) navigation->popViewController(true);
+    auto* navigation = navigationController();
+    if (!navigation) return;
+    // An icon tapped while the back click was still sounding has pushed its puzzle meanwhile;
+    // popping now would close that puzzle at once instead of this screen.
+    if (navigation->topViewController().get() != this) return;
+    navigation->popViewController(true);
 }
 
 void SelectionViewController_IP::backButtonAction() {
