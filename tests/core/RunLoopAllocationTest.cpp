@@ -1,49 +1,14 @@
 // A run loop's steady state allocates nothing: timers that are already scheduled fire, the
-// virtual clock moves and waits for a background loop, without touching the heap. Counted by
-// replacing the global allocation functions in this test binary.
+// virtual clock moves and waits for a background loop, without touching the heap.
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <future>
-#include <new>
 #include <thread>
 
 #include "platform/core/Clock.h"
 #include "platform/core/RunLoop.h"
-
-namespace {
-
-std::atomic<bool> counting{false};
-std::atomic<long> allocations{0};
-
-void* allocate(std::size_t size) {
-    if (counting.load(std::memory_order_relaxed)) allocations.fetch_add(1);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-
-}  // namespace
-
-void* operator new(std::size_t size) {
-    return allocate(size);
-}
-void* operator new[](std::size_t size) {
-    return allocate(size);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
+#include "support/AllocationCount.h"
 
 using namespace platform;
 
@@ -77,10 +42,13 @@ TEST(RunLoopAllocation, SteadyTicksOnTheVirtualClockAllocateNothing) {
     };
     step(1.0);  // warm-up: the queues reach their size
     const int ticksBefore = ticks;
-    counting = true;
-    step(11.0);
-    counting = false;
-    EXPECT_EQ(allocations.load(), 0);
+    long allocations = 0;
+    {
+        const support::AllocationCount counted;
+        step(11.0);
+        allocations = counted.count();
+    }
+    EXPECT_EQ(allocations, 0);
     EXPECT_NEAR(ticks - ticksBefore, 300, 1);
     EXPECT_GE(slowTicks, 40);
 

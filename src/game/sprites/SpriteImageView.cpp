@@ -116,7 +116,11 @@ void SpriteImageView::setDelegate(std::weak_ptr<SpriteImageViewDelegate> delegat
     delegate_ = std::move(delegate);
 }
 
-void SpriteImageView::setAnimationArray(std::vector<platform::ImagePtr> pictures) {
+void SpriteImageView::setAnimationArray(const std::vector<platform::ImagePtr>& pictures) {
+    animationArray_ = pictures;
+}
+
+void SpriteImageView::setAnimationArray(std::vector<platform::ImagePtr>&& pictures) {
     animationArray_ = std::move(pictures);
 }
 

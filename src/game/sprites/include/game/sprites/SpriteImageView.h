@@ -69,8 +69,11 @@ public:
     // --- Frame sequence ---
     // Empty means no sequence: ticks never step the picture.
     const std::vector<platform::ImagePtr>& animationArray() const { return animationArray_; }
-    // Replaces the sequence; the index is kept.
-    void setAnimationArray(std::vector<platform::ImagePtr> pictures);
+    // Replaces the sequence; the index is kept. A list handed over by reference is copied into
+    // the sprite's own storage, which keeps its capacity: handing the same list over again
+    // (a looping intro at each turn) does not allocate.
+    void setAnimationArray(const std::vector<platform::ImagePtr>& pictures);
+    void setAnimationArray(std::vector<platform::ImagePtr>&& pictures);
     int currentSpriteIdx() const { return currentSpriteIdx_; }
     void setCurrentSpriteIdx(int index) { currentSpriteIdx_ = index; }
     int frameCounter() const { return frameCounter_; }
