@@ -30,7 +30,7 @@ void FrameTouches::ended(int64_t id, platform::Point location) {
 }
 
 void FrameTouches::flush() {
-    // Swapped out first: the views' handlers may run for a while, and the lists are reused.
+    // Swapped out first: the views' handlers may run for a while and add touches of their own.
     Points began, moved, ended;
     began.swap(began_);
     moved.swap(moved_);
@@ -38,6 +38,16 @@ void FrameTouches::flush() {
     window_.sendTouches(platform::TouchPhase::Began, began);
     window_.sendTouches(platform::TouchPhase::Moved, moved);
     window_.sendTouches(platform::TouchPhase::Ended, ended);
+    // The emptied lists go back when nothing came meanwhile, so that their capacity is reused
+    // and the next frame's touches do not allocate.
+    const auto giveBack = [](Points& sent, Points& member) {
+        if (!member.empty()) return;
+        sent.clear();
+        member.swap(sent);
+    };
+    giveBack(began, began_);
+    giveBack(moved, moved_);
+    giveBack(ended, ended_);
 }
 
 }  // namespace app

@@ -259,3 +259,73 @@ TEST_F(TouchTest, ButtonImageFollowsStateAndBounds) {
     EXPECT_EQ(std::get<std::string>(fields.back().second), "pressed.png");
     EXPECT_EQ(fields.back().first, "buttonImage");
 }
+
+TEST_F(TouchTest, MoreFingersThanASetHoldsInPlaceStillArriveAsOneEventInOrder) {
+    auto window = makeWindow();
+    auto view = std::make_shared<RecordingView>(Rect(0, 0, 1024, 768));
+    view->setMultipleTouchEnabled(true);
+    window->addSubview(view);
+
+    const std::size_t fingers = TouchSet::kInlineTouches + 2;
+    std::vector<Window::TouchPoint> down, moved;
+    std::string ids;
+    // Ids in falling order: the sets keep touch-down order, not id order.
+    for (std::size_t i = 0; i < fingers; ++i) {
+        const auto id = static_cast<int64_t>(100 - i);
+        down.push_back({id, {10.0f * static_cast<float>(i), 10}});
+        moved.push_back({id, {10.0f * static_cast<float>(i), 50}});
+        ids += ' ';
+        ids += std::to_string(id);
+    }
+    window->sendTouches(TouchPhase::Began, down);
+    window->sendTouches(TouchPhase::Moved, moved);
+    window->sendTouches(TouchPhase::Ended, moved);
+
+    const auto line = [&](const char* phase) {
+        std::string text = phase;
+        text += ids;
+        text += " (all ";
+        text += std::to_string(fingers);
+        text += ')';
+        return text;
+    };
+    EXPECT_EQ(view->calls, (std::vector<std::string>{line("began"), line("moved"), line("ended")}));
+    EXPECT_EQ(view->locations.back(), (Point{10.0f * static_cast<float>(fingers - 1), 50}));
+    EXPECT_EQ(window->activeTouchCount(), 0u);
+}
+
+TEST_F(TouchTest, TouchSetsCopyAndMoveTheirMembersInOrder) {
+    for (const std::size_t size :
+         {std::size_t{0}, std::size_t{3}, TouchSet::kInlineTouches, TouchSet::kInlineTouches + 5}) {
+        SCOPED_TRACE(size);
+        std::vector<TouchPtr> members;
+        for (std::size_t i = 0; i < size; ++i)
+            members.push_back(std::make_shared<Touch>(static_cast<int64_t>(i), Point{}, 0.0, 1));
+        TouchSet original(members);
+        original.add(size ? members.front() : nullptr);  // already in: not added again
+        const auto sameMembers = [&](const TouchSet& set) {
+            return std::vector<TouchPtr>(set.begin(), set.end()) == members;
+        };
+        EXPECT_TRUE(sameMembers(original));
+
+        TouchSet copy(original);
+        EXPECT_TRUE(sameMembers(copy));
+        EXPECT_TRUE(sameMembers(original));
+        TouchSet moved(std::move(copy));
+        EXPECT_TRUE(sameMembers(moved));
+        EXPECT_TRUE(copy.empty());  // NOLINT(bugprone-use-after-move): moved-from is empty
+        EXPECT_EQ(copy.anyObject(), nullptr);
+
+        TouchSet assigned(std::vector<TouchPtr>{std::make_shared<Touch>(99, Point{}, 0.0, 1)});
+        assigned = original;
+        EXPECT_TRUE(sameMembers(assigned));
+        assigned = std::move(moved);
+        EXPECT_TRUE(sameMembers(assigned));
+        EXPECT_EQ(assigned.size(), size);
+        if (size) {
+            EXPECT_TRUE(assigned.contains(members.back().get()));
+            // Moved members are not left behind: the list and the two sets still holding them.
+            EXPECT_EQ(members.back().use_count(), 3);
+        }
+    }
+}

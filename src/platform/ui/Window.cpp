@@ -1,7 +1,10 @@
 #include "platform/ui/Window.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstddef>
+#include <memory_resource>
 
 #include "platform/core/Clock.h"
 #include "platform/core/EventLog.h"
@@ -17,6 +20,24 @@ Window* g_keyWindow = nullptr;
 
 // A touch that travels further than this is a drag, not a tap, for counting taps.
 constexpr float kTapMovement = 10;
+
+// A list for the length of one touch delivery, in a buffer on the stack: a move of a few
+// fingers does not allocate, and handlers that send touches again while it runs get lists of
+// their own. Only unusually many touches spill to the heap.
+template <typename T, std::size_t kBytes = 1024>
+class ScratchList {
+public:
+    ScratchList() { items.reserve(TouchSet::kInlineTouches); }
+    ScratchList(const ScratchList&) = delete;
+    ScratchList& operator=(const ScratchList&) = delete;
+
+private:
+    alignas(std::max_align_t) std::array<std::byte, kBytes> buffer_;
+    std::pmr::monotonic_buffer_resource resource_{buffer_.data(), buffer_.size()};
+
+public:
+    std::pmr::vector<T> items{&resource_};
+};
 
 }  // namespace
 
@@ -83,22 +104,23 @@ bool Window::viewHoldsOtherTouch(const View* view, int64_t exceptId) const {
 }
 
 TouchEvent Window::makeEvent() const {
-    std::vector<TouchPtr> down;
+    TouchSet down;
     for (const auto& [id, record] : touches_) {
-        if (!record.target.expired()) down.push_back(record.touch);
+        if (!record.target.expired()) down.append(record.touch);
     }
-    std::sort(down.begin(), down.end(), [this](const TouchPtr& a, const TouchPtr& b) {
+    down.sort([this](const TouchPtr& a, const TouchPtr& b) {
         return touches_.at(a->id()).order < touches_.at(b->id()).order;
     });
-    return TouchEvent(TouchSet(std::move(down)), Clock::now());
+    return TouchEvent(std::move(down), Clock::now());
 }
 
-void Window::deliver(const std::vector<int64_t>& ids, TouchPhase phase, const TouchEvent& event) {
+void Window::deliver(std::span<const int64_t> ids, TouchPhase phase, const TouchEvent& event) {
     struct Group {
         std::shared_ptr<View> target;
-        std::vector<TouchPtr> touches;
+        TouchSet touches;
     };
-    std::vector<Group> groups;
+    ScratchList<Group, 4096> scratch;
+    auto& groups = scratch.items;
     for (int64_t id : ids) {
         auto it = touches_.find(id);
         if (it == touches_.end()) continue;
@@ -113,10 +135,10 @@ void Window::deliver(const std::vector<int64_t>& ids, TouchPhase phase, const To
         auto group = std::find_if(groups.begin(), groups.end(),
                                   [&](const Group& g) { return g.target == target; });
         if (group == groups.end()) group = groups.insert(groups.end(), Group{target, {}});
-        group->touches.push_back(record.touch);
+        group->touches.append(record.touch);
     }
     for (Group& group : groups) {
-        const TouchSet touches(std::move(group.touches));
+        const TouchSet& touches = group.touches;
         switch (phase) {
             case TouchPhase::Began:
                 group.target->touchesBegan(touches, event);
@@ -136,10 +158,15 @@ void Window::deliver(const std::vector<int64_t>& ids, TouchPhase phase, const To
 }
 
 void Window::sendTouch(int64_t id, TouchPhase phase, Point location) {
-    sendTouches(phase, {{id, location}});
+    const TouchPoint point{id, location};
+    send(phase, std::span(&point, 1));
 }
 
 void Window::sendTouches(TouchPhase phase, const std::vector<TouchPoint>& touches) {
+    send(phase, touches);
+}
+
+void Window::send(TouchPhase phase, std::span<const TouchPoint> touches) {
     JIGSY_REQUIRE_MAIN_THREAD("Touch delivery");
     if (touches.empty()) return;
     if (phase == TouchPhase::Began) {
@@ -153,7 +180,8 @@ void Window::cancelTouch(int64_t id) {
     JIGSY_REQUIRE_MAIN_THREAD("Touch delivery");
     auto it = touches_.find(id);
     if (it == touches_.end()) return;
-    change(TouchPhase::Cancelled, {{id, it->second.touch->locationInWindow()}});
+    const TouchPoint point{id, it->second.touch->locationInWindow()};
+    change(TouchPhase::Cancelled, std::span(&point, 1));
 }
 
 void Window::cancelAllTouches() {
@@ -164,14 +192,15 @@ void Window::cancelAllTouches() {
         cancelTouch(id);
 }
 
-void Window::begin(const std::vector<TouchPoint>& points) {
+void Window::begin(std::span<const TouchPoint> points) {
     // Keep the window (and so every view it holds) alive while handlers run.
     auto keepAlive = weak_from_this().lock();
     for (const TouchPoint& point : points)
         if (touches_.count(point.id)) cancelTouch(point.id);
 
     const double now = Clock::now();
-    std::vector<int64_t> began;
+    ScratchList<int64_t> scratch;
+    auto& began = scratch.items;
     for (const auto& [id, location] : points) {
         int tapCount = 1;
         if (lastTapCount_ > 0 && now - lastTapTime_ <= kMultiTapInterval &&
@@ -212,9 +241,10 @@ void Window::begin(const std::vector<TouchPoint>& points) {
     deliver(began, TouchPhase::Began, event);
 }
 
-void Window::change(TouchPhase phase, const std::vector<TouchPoint>& points) {
+void Window::change(TouchPhase phase, std::span<const TouchPoint> points) {
     auto keepAlive = weak_from_this().lock();
-    std::vector<int64_t> changed;
+    ScratchList<int64_t> changedScratch;
+    auto& changed = changedScratch.items;
     for (const auto& [id, location] : points) {
         auto it = touches_.find(id);
         if (it == touches_.end()) continue;
@@ -233,7 +263,8 @@ void Window::change(TouchPhase phase, const std::vector<TouchPoint>& points) {
     }
 
     if (phase == TouchPhase::Moved || phase == TouchPhase::Stationary) {
-        std::vector<int64_t> moved;
+        ScratchList<int64_t> movedScratch;
+        auto& moved = movedScratch.items;
         for (int64_t id : changed) {
             TouchRecord& record = touches_.at(id);
             auto scroll = record.scrollView.lock();
@@ -242,7 +273,7 @@ void Window::change(TouchPhase phase, const std::vector<TouchPoint>& points) {
                 // The scroll view takes the touch over: whoever had it hears it was cancelled.
                 record.touch->phase_ = TouchPhase::Cancelled;
                 const TouchEvent event = makeEvent();
-                deliver({id}, TouchPhase::Cancelled, event);
+                deliver(std::span(&id, 1), TouchPhase::Cancelled, event);
                 auto again = touches_.find(id);
                 if (again == touches_.end()) continue;
                 again->second.target.reset();
@@ -259,7 +290,8 @@ void Window::change(TouchPhase phase, const std::vector<TouchPoint>& points) {
     }
 
     // Ended or cancelled: the touches are still part of this last event.
-    std::vector<TouchPtr> ending;
+    ScratchList<TouchPtr> endingScratch;
+    auto& ending = endingScratch.items;
     for (int64_t id : changed) {
         TouchRecord& record = touches_.at(id);
         ending.push_back(record.touch);

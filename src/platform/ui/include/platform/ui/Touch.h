@@ -1,8 +1,11 @@
 #pragma once
 
+#include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "platform/core/Geometry.h"
@@ -52,26 +55,46 @@ private:
 
 using TouchPtr = std::shared_ptr<Touch>;
 
-// An unordered set of touches (ordered here by touch-down time, for repeatable runs).
+// An unordered set of touches (ordered here by touch-down time, for repeatable runs). Up to
+// kInlineTouches members live inside the set itself, so building one for each touch event
+// does not allocate; a larger set moves its members to the heap.
 class TouchSet {
 public:
-    TouchSet() = default;
-    explicit TouchSet(std::vector<TouchPtr> touches) : touches_(std::move(touches)) {}
+    static constexpr std::size_t kInlineTouches = 10;
 
-    std::size_t size() const { return touches_.size(); }
-    std::size_t count() const { return touches_.size(); }
-    bool empty() const { return touches_.empty(); }
+    TouchSet() = default;
+    explicit TouchSet(const std::vector<TouchPtr>& touches);
+    TouchSet(const TouchSet& other);
+    TouchSet(TouchSet&& other) noexcept;
+    TouchSet& operator=(const TouchSet& other);
+    TouchSet& operator=(TouchSet&& other) noexcept;
+    ~TouchSet() = default;
+
+    std::size_t size() const { return size_; }
+    std::size_t count() const { return size_; }
+    bool empty() const { return size_ == 0; }
     bool contains(const Touch* touch) const;
     // Any one member (the first), or null for an empty set.
-    Touch* anyObject() const { return touches_.empty() ? nullptr : touches_.front().get(); }
-    const std::vector<TouchPtr>& touches() const { return touches_; }
-    std::vector<TouchPtr>::const_iterator begin() const { return touches_.begin(); }
-    std::vector<TouchPtr>::const_iterator end() const { return touches_.end(); }
+    Touch* anyObject() const { return empty() ? nullptr : begin()->get(); }
+    std::span<const TouchPtr> touches() const { return {begin(), size_}; }
+    const TouchPtr* begin() const { return spilled_.empty() ? inline_.data() : spilled_.data(); }
+    const TouchPtr* end() const { return begin() + size_; }
 
     void add(TouchPtr touch);
+    // Appends without looking for the touch among the members (the caller knows it is new).
+    void append(TouchPtr touch);
+    void clear();
+    // Orders the members by `less`.
+    template <typename Less>
+    void sort(Less less) {
+        TouchPtr* first = spilled_.empty() ? inline_.data() : spilled_.data();
+        std::sort(first, first + size_, less);
+    }
 
 private:
-    std::vector<TouchPtr> touches_;
+    std::array<TouchPtr, kInlineTouches> inline_;
+    std::vector<TouchPtr> spilled_;  // all members once there are more than kInlineTouches
+    std::size_t size_ = 0;
 };
 
 // One touch event: every touch that is down at that moment (the changed ones in their

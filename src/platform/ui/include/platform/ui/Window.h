@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "platform/ui/Touch.h"
@@ -71,11 +72,13 @@ private:
         uint64_t order = 0;
     };
 
-    void begin(const std::vector<TouchPoint>& touches);
-    void change(TouchPhase phase, const std::vector<TouchPoint>& touches);
+    // What sendTouch and sendTouches do, for a list of points anywhere in memory.
+    void send(TouchPhase phase, std::span<const TouchPoint> touches);
+    void begin(std::span<const TouchPoint> touches);
+    void change(TouchPhase phase, std::span<const TouchPoint> touches);
     TouchEvent makeEvent() const;
     // Hands each target view the touches of `ids` it holds, in one call per view.
-    void deliver(const std::vector<int64_t>& ids, TouchPhase phase, const TouchEvent& event);
+    void deliver(std::span<const int64_t> ids, TouchPhase phase, const TouchEvent& event);
     bool viewHoldsOtherTouch(const View* view, int64_t exceptId) const;
     static ScrollView* enclosingScrollView(View* view);
 
