@@ -2,8 +2,9 @@
 // another name) with a counting malloc, and reads the count at every 1/60 s of the virtual
 // clock from a timer of its own. Prints one line of JSON: the ticks counted (those after the
 // settling time, to the end of the script), the allocations in them, how many ticks
-// allocated at all and the most in one; JIGSY_BENCH_LIST_TICKS lists those ticks on
-// standard error.
+// allocated at all and the most in one; and of those ticks, the ones a finger stayed down
+// through (a scripted drag moves once a tick, so these are its moves) with their
+// allocations. JIGSY_BENCH_LIST_TICKS lists the ticks that allocate on standard error.
 //
 // usage: tick_allocation_bench SETTLE_SECONDS JIGSY_ARGUMENTS...   (--headless is added)
 #include <algorithm>
@@ -18,6 +19,7 @@
 
 #include "platform/core/Clock.h"
 #include "platform/core/RunLoop.h"
+#include "platform/ui/Window.h"
 
 extern "C" {
 void* __libc_malloc(size_t size);
@@ -35,7 +37,13 @@ std::atomic<uint64_t> allocations{0};
 constexpr double kTick = 1.0 / 60.0;
 constexpr size_t kMostTicks = 60 * 60 * 10;  // ten minutes of virtual time
 uint64_t countAtTick[kMostTicks];
+bool touchingAtTick[kMostTicks];
 size_t ticksSeen = 0;
+
+bool fingerDown() {
+    const platform::Window* window = platform::Window::keyWindow();
+    return window && window->activeTouchCount() > 0;
+}
 
 }  // namespace
 
@@ -78,7 +86,9 @@ int main(int argc, char** argv) {
     platform::Clock::useVirtualTime();
     platform::RunLoop::markCurrentAsMain();
     auto timer = platform::RunLoop::main().scheduleTimer(kTick, true, [] {
-        if (ticksSeen < kMostTicks) countAtTick[ticksSeen++] = allocations.load();
+        if (ticksSeen == kMostTicks) return;
+        countAtTick[ticksSeen] = allocations.load();
+        touchingAtTick[ticksSeen++] = fingerDown();
     });
     const int status = jigsyMain(static_cast<int>(arguments.size()) - 1, arguments.data());
     timer->invalidate();
@@ -86,7 +96,8 @@ int main(int argc, char** argv) {
 
     const size_t first = static_cast<size_t>(settle / kTick);
     uint64_t total = 0, most = 0;
-    size_t counted = 0, allocating = 0;
+    size_t counted = 0, allocating = 0, moves = 0;
+    uint64_t inMoves = 0;
     for (size_t tick = first + 1; tick < ticksSeen; ++tick) {
         const uint64_t inTick = countAtTick[tick] - countAtTick[tick - 1];
         if (inTick > 0 && std::getenv("JIGSY_BENCH_LIST_TICKS"))
@@ -96,11 +107,16 @@ int main(int argc, char** argv) {
         total += inTick;
         most = std::max(most, inTick);
         ++counted;
+        if (touchingAtTick[tick - 1] && touchingAtTick[tick]) {
+            ++moves;
+            inMoves += inTick;
+        }
     }
     std::printf(
         "{\"ticks\": %zu, \"allocations\": %llu, \"ticks_that_allocate\": %zu, "
-        "\"most_in_a_tick\": %llu}\n",
+        "\"most_in_a_tick\": %llu, \"ticks_with_a_finger_down\": %zu, "
+        "\"allocations_with_a_finger_down\": %llu}\n",
         counted, static_cast<unsigned long long>(total), allocating,
-        static_cast<unsigned long long>(most));
+        static_cast<unsigned long long>(most), moves, static_cast<unsigned long long>(inMoves));
     return 0;
 }
