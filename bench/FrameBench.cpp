@@ -1,15 +1,18 @@
 // Frames of the game's own screens drawn by the software renderer at iPad size, as a window
-// without GPU (and every screenshot) draws them: the splash once its play button shows, and
-// a character board while a piece is dragged. The game is launched the way a headless run
-// launches it (virtual clock, headless audio, the build's resources, a scratch home) and time
-// passes between frames with the headless driver; only the drawing is measured. Beside each,
-// the same frames drawn by a bare SDL2 loop with the same textures.
+// without GPU (and every screenshot) draws them: the splash once its play button shows, a
+// character board while a piece is dragged, and the rewards after a solved scene (balloons,
+// bubbles, the jumping monster's fireworks, the clapping monster in its star circle). The game is
+// launched the way a headless run launches it (virtual clock, headless audio, the build's
+// resources, a scratch home) and time passes between frames with the headless driver; only the
+// drawing is measured. Beside each, the same frames drawn by a bare SDL2 loop with the same
+// textures.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -20,6 +23,7 @@
 #include "app/AppSettings.h"
 #include "app/Options.h"
 #include "app/Script.h"
+#include "app/ScriptRunner.h"
 #include "app/TimeDriver.h"
 #include "game/launch/AppDelegate_iPad.h"
 #include "game/menus/SplashViewController_IP.h"
@@ -32,11 +36,13 @@
 #include "platform/net/UrlOpener.h"
 #include "platform/render/OffscreenCanvas.h"
 #include "platform/render/ViewRenderer.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/Touch.h"
 #include "platform/ui/Window.h"
 
 namespace {
 
+constexpr int kCharacterType = 1, kSceneType = 2;
 constexpr int kCharacterPuzzle = 1;
 constexpr double kPlayButtonShown = 3.9;  // the play button appears at 3.8 s
 constexpr double kFrame = app::VirtualTimeDriver::kStep;
@@ -63,7 +69,8 @@ private:
 // The game on the iPad in a headless window, launched as `jigsy --headless` launches it.
 class HeadlessGame {
 public:
-    explicit HeadlessGame(std::optional<int> characterPuzzle = std::nullopt) {
+    // Opens puzzle `number` of `type` (1 character, 2 scene) through the flow when one is given.
+    explicit HeadlessGame(int type = 0, int number = 0) {
         platform::RunLoop::markCurrentAsMain();
         platform::Clock::useVirtualTime();
         platform::Random::seed(1);
@@ -77,13 +84,18 @@ public:
         platform::UrlOpener::setHeadless(true);
         platform::AudioSystem::startHeadless();
         auto root = delegate_.didFinishLaunchingWithOptions();
-        if (characterPuzzle) delegate_.viewController()->openPuzzleAtLaunch(1, *characterPuzzle);
+        if (type != 0) delegate_.viewController()->openPuzzleAtLaunch(type, number);
         window_ = std::make_shared<platform::Window>();
         window_->setRootViewController(root);
         window_->makeKeyAndVisible();
     }
     platform::Window& window() { return *window_; }
     bool letTimePass(double seconds) { return time_.letTimePass(seconds); }
+    // Plays an automation script against the window, as `--script` does; false if it fails.
+    bool runScript(const app::Script& script) {
+        return app::ScriptRunner(*window_, time_).run(script) ==
+               app::ScriptRunner::Outcome::finished;
+    }
     // Lets time pass until the puzzle asked for at launch is on screen; false if it never is.
     bool waitForThePuzzle() {
         for (double waited = 0; waited < 60; waited += kFrame) {
@@ -110,17 +122,46 @@ private:
     app::VirtualTimeDriver time_;
 };
 
-// The first drag of the character puzzle's solve script: a piece where it lies and its place.
-std::optional<app::command::Drag> firstDragOfSolveScript(int puzzle) {
-    std::ifstream file(std::string(JIGSY_CHARACTER_SCRIPTS) + "/ipad/puzzle" +
-                       std::to_string(puzzle) + ".script");
+// The build's script that solves puzzle `number` of `type` on the iPad, parsed.
+std::optional<app::Script> solveScript(int type, int number) {
+    const std::string path =
+        type == kCharacterType
+            ? std::string(JIGSY_CHARACTER_SCRIPTS) + "/ipad/puzzle" + std::to_string(number)
+            : std::string(JIGSY_SCENE_SCRIPTS) + "/ipad/scene" + std::to_string(number);
+    std::ifstream file(path + ".script");
     std::stringstream text;
     text << file.rdbuf();
     app::ScriptResult parsed = app::parseScript(text.str());
-    if (!parsed.ok()) return std::nullopt;
-    for (const auto& command : parsed.script.commands)
+    if (!file || !parsed.ok()) return std::nullopt;
+    return parsed.script;
+}
+
+// The first drag of the character puzzle's solve script: a piece where it lies and its place.
+std::optional<app::command::Drag> firstDragOfSolveScript(int puzzle) {
+    const std::optional<app::Script> script = solveScript(kCharacterType, puzzle);
+    if (!script) return std::nullopt;
+    for (const auto& command : script->commands)
         if (const auto* drag = std::get_if<app::command::Drag>(&command.action)) return *drag;
     return std::nullopt;
+}
+
+// Whether a view showing a picture whose file name passes `test` is in the tree.
+bool showsPictureWhere(const platform::View& view,
+                       const std::function<bool(const std::string&)>& test) {
+    const auto* picture = dynamic_cast<const platform::ImageView*>(&view);
+    if (picture && picture->image() && test(picture->image()->name())) return true;
+    for (const auto& subview : view.subviews())
+        if (showsPictureWhere(*subview, test)) return true;
+    return false;
+}
+
+bool showsPicture(const platform::View& view, const std::string& name) {
+    return showsPictureWhere(view, [&](const std::string& shown) { return shown == name; });
+}
+
+bool showsPictureStartingWith(const platform::View& view, const std::string& prefix) {
+    return showsPictureWhere(view,
+                             [&](const std::string& shown) { return shown.rfind(prefix, 0) == 0; });
 }
 
 // The topmost puzzle piece under a window point, or null.
@@ -142,6 +183,8 @@ platform::Point windowOrigin(const platform::View& view) {
 // time. `ok()` is false, with `error()` saying why, when the screen cannot be reached.
 class FrameSource {
 public:
+    // How many frames a benchmark draws; the screen must stay what it measures throughout.
+    static constexpr int kFrameCount = kFrames;
     virtual ~FrameSource() = default;
     virtual void advance() = 0;
     virtual bool ok() const { return error_.empty(); }
@@ -173,7 +216,7 @@ public:
             error_ = "no solve script for the character puzzle";
             return;
         }
-        game_ = std::make_unique<HeadlessGame>(kCharacterPuzzle);
+        game_ = std::make_unique<HeadlessGame>(kCharacterType, kCharacterPuzzle);
         if (!game_->waitForThePuzzle()) {
             error_ = "the character puzzle did not open";
             return;
@@ -215,6 +258,54 @@ private:
     bool pieceMoved_ = false;
 };
 
+// The reward after scene `Scene` on the iPad while it runs: the scene is solved with its
+// solve script, the reward's shade comes, and the frames begin once the reward's animation has
+// started (at most 0.9 s after the shade) and end before the reward does (the shortest
+// measured here runs 4 s from the shade): the big back button, which comes at its end, must
+// not be there at the last frame.
+template <int Scene>
+class RewardFrames : public FrameSource {
+public:
+    static constexpr int kFrameCount = 120;  // two seconds of frames
+
+    RewardFrames() {
+        const std::optional<app::Script> solve = solveScript(kSceneType, Scene);
+        if (!solve) {
+            error_ = "no solve script for the scene";
+            return;
+        }
+        game_ = std::make_unique<HeadlessGame>(kSceneType, Scene);
+        if (!game_->waitForThePuzzle()) {
+            error_ = "the scene did not open";
+            return;
+        }
+        if (!game_->runScript(*solve)) {
+            error_ = "the solve script failed";
+            return;
+        }
+        for (double waited = 0; !showsPicture(game_->window(), kShade); waited += kFrame) {
+            if (waited > 30) {
+                error_ = "no reward after the scene was solved";
+                return;
+            }
+            game_->letTimePass(kFrame);
+        }
+        game_->letTimePass(kAnimationStarted);
+    }
+    void advance() override { game_->letTimePass(kFrame); }
+    bool ok() const override { return FrameSource::ok() && !rewardOver(); }
+    std::string error() const override {
+        return FrameSource::ok() ? "the reward ended before its last frame" : error_;
+    }
+
+private:
+    bool rewardOver() const {
+        return game_ && showsPictureStartingWith(game_->window(), "back_button_big");
+    }
+    static constexpr const char* kShade = "reward_background_black.png";
+    static constexpr double kAnimationStarted = 0.9;
+};
+
 template <class Frames>
 void drawFrames(benchmark::State& state) {
     Frames frames;
@@ -243,7 +334,7 @@ void drawFramesWithBareSdl(benchmark::State& state) {
         return;
     }
     BareSdlFrames bare(1024, 768);
-    for (int frame = 0; frame < kFrames; ++frame) {
+    for (int frame = 0; frame < Frames::kFrameCount; ++frame) {
         bare.record([&](platform::Canvas& canvas) { frames.game().drawFrame(canvas); });
         frames.advance();
     }
@@ -253,7 +344,7 @@ void drawFramesWithBareSdl(benchmark::State& state) {
     }
     size_t frame = 0;
     for (auto _ : state)
-        bare.draw(frame++ % kFrames);
+        bare.draw(frame++ % Frames::kFrameCount);
 }
 
 // A fixed number of frames: the game is launched once per benchmark, and every run draws the
@@ -277,5 +368,45 @@ void BareSdlCharacterBoardDuringDrag(benchmark::State& state) {
     drawFramesWithBareSdl<DragFrames>(state);
 }
 BENCHMARK(BareSdlCharacterBoardDuringDrag)->Unit(benchmark::kMillisecond)->Iterations(kFrames);
+
+// The rewards, each the heaviest of its kind on the iPad as measured over every scene: the
+// balloons without ropes after scene 6, the bubbles after scene 3, the jumping monster with
+// fireworks after scene 2, the clapping monster in its star circle after scene 5 (the other
+// clapping monster rewards, after scenes 11 and 14, end too soon for two seconds of frames).
+constexpr int kBalloonScene = 6, kBubbleScene = 3, kFireworkScene = 2, kClappingScene = 5;
+
+void DrawBalloonReward(benchmark::State& state) {
+    drawFrames<RewardFrames<kBalloonScene>>(state);
+}
+void DrawBubbleReward(benchmark::State& state) {
+    drawFrames<RewardFrames<kBubbleScene>>(state);
+}
+void DrawFireworkReward(benchmark::State& state) {
+    drawFrames<RewardFrames<kFireworkScene>>(state);
+}
+void DrawClappingMonsterReward(benchmark::State& state) {
+    drawFrames<RewardFrames<kClappingScene>>(state);
+}
+void BareSdlBalloonReward(benchmark::State& state) {
+    drawFramesWithBareSdl<RewardFrames<kBalloonScene>>(state);
+}
+void BareSdlBubbleReward(benchmark::State& state) {
+    drawFramesWithBareSdl<RewardFrames<kBubbleScene>>(state);
+}
+void BareSdlFireworkReward(benchmark::State& state) {
+    drawFramesWithBareSdl<RewardFrames<kFireworkScene>>(state);
+}
+void BareSdlClappingMonsterReward(benchmark::State& state) {
+    drawFramesWithBareSdl<RewardFrames<kClappingScene>>(state);
+}
+constexpr int kRewardFrames = RewardFrames<kBalloonScene>::kFrameCount;
+BENCHMARK(DrawBalloonReward)->Unit(benchmark::kMillisecond)->Iterations(kRewardFrames);
+BENCHMARK(DrawBubbleReward)->Unit(benchmark::kMillisecond)->Iterations(kRewardFrames);
+BENCHMARK(DrawFireworkReward)->Unit(benchmark::kMillisecond)->Iterations(kRewardFrames);
+BENCHMARK(DrawClappingMonsterReward)->Unit(benchmark::kMillisecond)->Iterations(kRewardFrames);
+BENCHMARK(BareSdlBalloonReward)->Unit(benchmark::kMillisecond)->Iterations(kRewardFrames);
+BENCHMARK(BareSdlBubbleReward)->Unit(benchmark::kMillisecond)->Iterations(kRewardFrames);
+BENCHMARK(BareSdlFireworkReward)->Unit(benchmark::kMillisecond)->Iterations(kRewardFrames);
+BENCHMARK(BareSdlClappingMonsterReward)->Unit(benchmark::kMillisecond)->Iterations(kRewardFrames);
 
 }  // namespace

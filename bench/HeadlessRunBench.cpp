@@ -1,5 +1,5 @@
-// The whole process: start jigsy headless on the demo screen, let a minute of virtual time
-// pass (3600 steps of the main loop), exit. Must stay well under a second.
+// The whole process: start jigsy headless, let a minute of virtual time pass (3600 steps of
+// the main loop) on the first screens, exit. Must stay well under a second.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -72,18 +72,25 @@ void runMinute(benchmark::State& state, const std::string& script) {
     }
 }
 
-void HeadlessMinuteOfDemo(benchmark::State& state) {
+// A minute on the splash: its intro, the jingles and the looping intro music, and from 3.8 s
+// the animated play button, left untouched.
+void HeadlessMinuteOnSplash(benchmark::State& state) {
     runMinute(state, "wait 60\n");
 }
-BENCHMARK(HeadlessMinuteOfDemo)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(HeadlessMinuteOnSplash)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
-// The same minute with the demo's animations kept busy by a tap every second.
-void HeadlessMinuteWithTaps(benchmark::State& state) {
+// A minute with a tap every second in the middle of the screen: the tap at 4 s lands on the
+// play button, the splash fades away to the category screen and its menu music, and the
+// later taps fall between the category screen's buttons.
+void HeadlessMinuteFromSplashToCategory(benchmark::State& state) {
     std::string script;
     for (int i = 0; i < 60; ++i)
         script += "tap 512 322\nwait 0.98\n";
     runMinute(state, script);
 }
-BENCHMARK(HeadlessMinuteWithTaps)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(HeadlessMinuteFromSplashToCategory)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(5);
 
 }  // namespace
