@@ -375,38 +375,25 @@ BENCHMARK(BareSdlCharacterBoardDuringDrag)->Unit(benchmark::kMillisecond)->Itera
 // clapping monster rewards, after scenes 11 and 14, end too soon for two seconds of frames).
 constexpr int kBalloonScene = 6, kBubbleScene = 3, kFireworkScene = 2, kClappingScene = 5;
 
-void DrawBalloonReward(benchmark::State& state) {
-    drawFrames<RewardFrames<kBalloonScene>>(state);
+// Registers "Draw<name>" and "BareSdl<name>" for the reward after scene `Scene`.
+template <int Scene>
+void registerReward(const std::string& name) {
+    constexpr int frames = RewardFrames<Scene>::kFrameCount;
+    benchmark::RegisterBenchmark(("Draw" + name).c_str(), drawFrames<RewardFrames<Scene>>)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(frames);
+    benchmark::RegisterBenchmark(("BareSdl" + name).c_str(),
+                                 drawFramesWithBareSdl<RewardFrames<Scene>>)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(frames);
 }
-void DrawBubbleReward(benchmark::State& state) {
-    drawFrames<RewardFrames<kBubbleScene>>(state);
-}
-void DrawFireworkReward(benchmark::State& state) {
-    drawFrames<RewardFrames<kFireworkScene>>(state);
-}
-void DrawClappingMonsterReward(benchmark::State& state) {
-    drawFrames<RewardFrames<kClappingScene>>(state);
-}
-void BareSdlBalloonReward(benchmark::State& state) {
-    drawFramesWithBareSdl<RewardFrames<kBalloonScene>>(state);
-}
-void BareSdlBubbleReward(benchmark::State& state) {
-    drawFramesWithBareSdl<RewardFrames<kBubbleScene>>(state);
-}
-void BareSdlFireworkReward(benchmark::State& state) {
-    drawFramesWithBareSdl<RewardFrames<kFireworkScene>>(state);
-}
-void BareSdlClappingMonsterReward(benchmark::State& state) {
-    drawFramesWithBareSdl<RewardFrames<kClappingScene>>(state);
-}
-constexpr int kRewardFrames = RewardFrames<kBalloonScene>::kFrameCount;
-BENCHMARK(DrawBalloonReward)->Unit(benchmark::kMillisecond)->Iterations(kRewardFrames);
-BENCHMARK(DrawBubbleReward)->Unit(benchmark::kMillisecond)->Iterations(kRewardFrames);
-BENCHMARK(DrawFireworkReward)->Unit(benchmark::kMillisecond)->Iterations(kRewardFrames);
-BENCHMARK(DrawClappingMonsterReward)->Unit(benchmark::kMillisecond)->Iterations(kRewardFrames);
-BENCHMARK(BareSdlBalloonReward)->Unit(benchmark::kMillisecond)->Iterations(kRewardFrames);
-BENCHMARK(BareSdlBubbleReward)->Unit(benchmark::kMillisecond)->Iterations(kRewardFrames);
-BENCHMARK(BareSdlFireworkReward)->Unit(benchmark::kMillisecond)->Iterations(kRewardFrames);
-BENCHMARK(BareSdlClappingMonsterReward)->Unit(benchmark::kMillisecond)->Iterations(kRewardFrames);
+
+const bool kRewardsRegistered = [] {
+    registerReward<kBalloonScene>("BalloonReward");
+    registerReward<kBubbleScene>("BubbleReward");
+    registerReward<kFireworkScene>("FireworkReward");
+    registerReward<kClappingScene>("ClappingMonsterReward");
+    return true;
+}();
 
 }  // namespace
