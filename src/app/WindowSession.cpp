@@ -162,7 +162,9 @@ void WindowSession::handle(const SDL_Event& event) {
             break;
         case SDL_WINDOWEVENT:
             if (event.window.event == SDL_WINDOWEVENT_CLOSE) requestClose();
-            dirty_ = true;  // resized, exposed, restored, ...: draw again
+            // Resized, exposed, restored, ...: drawn again, whole.
+            dirty_ = true;
+            window_->invalidate();
             break;
         case SDL_KEYDOWN:
             handleKey(event);

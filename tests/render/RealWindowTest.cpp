@@ -5,7 +5,12 @@
 #include <cstdlib>
 #include <thread>
 
+#include "platform/core/Clock.h"
+#include "platform/render/OffscreenCanvas.h"
 #include "platform/render/ScreenWindow.h"
+#include "platform/render/ViewRenderer.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/View.h"
 #include "support/PrivateXServer.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -70,7 +75,7 @@ protected:
         XWindowAttributes attributes;
         XGetWindowAttributes(display, info.info.x11.window, &attributes);
         Geometry g{0, 0, attributes.width, attributes.height};
-        Window child;
+        ::Window child;
         XTranslateCoordinates(display, info.info.x11.window, DefaultRootWindow(display), 0, 0, &g.x,
                               &g.y, &child);
         return g;
@@ -85,6 +90,27 @@ protected:
         for (int i = 0; i < 5; ++i)
             SDL_PumpEvents();
         return geometry();
+    }
+
+    // The window's pixels as the X server shows them, RGB.
+    std::vector<uint8_t> shownPixels() const {
+        SDL_SysWMinfo info = systemInfo();
+        Display* display = info.info.x11.display;
+        XSync(display, False);
+        const Geometry g = geometry();
+        XImage* image =
+            XGetImage(display, info.info.x11.window, 0, 0, g.width, g.height, AllPlanes, ZPixmap);
+        std::vector<uint8_t> rgb;
+        if (!image) return rgb;
+        for (int y = 0; y < g.height; ++y)
+            for (int x = 0; x < g.width; ++x) {
+                const unsigned long pixel = XGetPixel(image, x, y);
+                rgb.insert(rgb.end(), {static_cast<uint8_t>((pixel >> 16) & 0xff),
+                                       static_cast<uint8_t>((pixel >> 8) & 0xff),
+                                       static_cast<uint8_t>(pixel & 0xff)});
+            }
+        XDestroyImage(image);
+        return rgb;
     }
 
     std::unique_ptr<test_support::PrivateXServer> server_;
@@ -151,6 +177,50 @@ TEST_F(RealWindowTest, OpensAtTheRememberedSizeWithAMinimumAndTheIcon) {
     EXPECT_EQ(sizes[0], 128u);
     EXPECT_EQ(sizes[1], 128u);
     XFree(data);
+}
+
+// Frames after the first draw only what changed, and the window shows what a whole frame
+// shows; a frame that changes nothing is not drawn, and one after an expose is drawn whole.
+TEST_F(RealWindowTest, DrawsOnlyWhatChangedAndShowsTheWholeFrame) {
+    Clock::useVirtualTime();
+    settings_.softwareRenderer = false;  // Xvfb's OpenGL draws on the processor: software is used
+    open();
+    settleAt({288, 66, 1024, 768});
+    EXPECT_FALSE(window_->isAccelerated());
+
+    auto root = std::make_shared<View>(Rect(0, 0, 1024, 768));
+    root->setBackgroundColor({0.3f, 0.6f, 0.9f, 1});
+    std::vector<uint8_t> squares(64 * 64 * 4);
+    for (size_t i = 0; i < squares.size(); i += 4)
+        squares[i] = 250, squares[i + 1] = static_cast<uint8_t>(i / 64), squares[i + 3] = 180;
+    auto piece = std::make_shared<ImageView>(Image::fromPixels(64, 64, squares));
+    piece->setFrame({100, 100, 64, 64});
+    root->addSubview(piece);
+    auto other = std::make_shared<ImageView>(Image::fromPixels(64, 64, squares));
+    other->setFrame({700.5f, 500, 96, 96});
+    root->addSubview(other);
+
+    auto wholeFrame = [&] {
+        auto surface = OffscreenCanvas::create(1024, 768);
+        surface->canvas().clear(Color::black());
+        ViewRenderer::render(*root, surface->canvas(), {}, 0);
+        std::vector<uint8_t> rgb;
+        const std::vector<uint8_t> rgba = surface->readPixels();
+        for (size_t i = 0; i < rgba.size(); i += 4)
+            rgb.insert(rgb.end(), {rgba[i], rgba[i + 1], rgba[i + 2]});
+        return rgb;
+    };
+    EXPECT_TRUE(window_->present(*root, 0));
+    EXPECT_FALSE(window_->present(*root, 0)) << "nothing changed";
+    piece->setCenter({400, 300});
+    other->setAlpha(0.5f);
+    EXPECT_TRUE(window_->present(*root, 0));
+    EXPECT_EQ(window_->framesPresented(), 2u);
+    EXPECT_TRUE(shownPixels() == wholeFrame()) << "the window shows the whole new frame";
+
+    window_->invalidate();
+    EXPECT_TRUE(window_->present(*root, 0)) << "an exposed window is drawn again";
+    EXPECT_TRUE(shownPixels() == wholeFrame());
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "platform/media/Image.h"
 
+#include <algorithm>
 #include <atomic>
 
 namespace platform {
@@ -38,6 +39,46 @@ std::shared_ptr<Image> Image::fromDecodedPixels(int width, int height,
                                                 std::unique_ptr<uint8_t[]> rgba, std::string name) {
     if (width <= 0 || height <= 0 || !rgba) return nullptr;
     return std::make_shared<Image>(width, height, std::move(rgba), std::move(name));
+}
+
+const Image::PixelBox& Image::visibleBox() const {
+    std::call_once(alphaScanned_, [this] { scanAlpha(); });
+    return visibleBox_;
+}
+
+bool Image::isOpaque() const {
+    std::call_once(alphaScanned_, [this] { scanAlpha(); });
+    return opaque_;
+}
+
+void Image::scanAlpha() const {
+    const uint8_t* pixels = pixels_.data();
+    const size_t rowBytes = static_cast<size_t>(width_) * 4;
+    int left = width_, right = -1, top = height_, bottom = -1;
+    bool opaque = true;
+    for (int y = 0; y < height_; ++y) {
+        const uint8_t* row = pixels + static_cast<size_t>(y) * rowBytes;
+        int first = 0;
+        while (first < width_ && row[first * 4 + 3] == 0)
+            ++first;
+        if (first == width_) {
+            opaque = false;
+            continue;
+        }
+        int last = width_ - 1;
+        while (row[last * 4 + 3] == 0)
+            --last;
+        if (opaque) {
+            for (int x = 0; x < width_ && opaque; ++x)
+                opaque = row[x * 4 + 3] == 255;
+        }
+        left = std::min(left, first);
+        right = std::max(right, last);
+        top = std::min(top, y);
+        bottom = y;
+    }
+    opaque_ = opaque;
+    if (right >= 0) visibleBox_ = {left, top, right - left + 1, bottom - top + 1};
 }
 
 }  // namespace platform

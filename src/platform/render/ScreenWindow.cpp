@@ -11,6 +11,8 @@
 #include "SdlCanvas.h"
 #include "WindowManager.h"
 #include "platform/core/Log.h"
+#include "platform/render/DrawList.h"
+#include "platform/render/FrameDamage.h"
 #include "platform/render/LetterboxBars.h"
 #include "platform/render/RendererFallback.h"
 #include "platform/render/ViewRenderer.h"
@@ -23,6 +25,16 @@ struct ScreenWindow::Parts {
     SDL_Renderer* renderer = nullptr;
     std::unique_ptr<SdlCanvas> canvas;
     LetterboxBars bars;
+    // The frame on screen and the one being made, as drawing calls, and what differs.
+    DrawList shown{0, 0};
+    DrawList next{0, 0};
+    FrameDamage damage;
+    PixelArea changed;
+    std::vector<SDL_Rect> changedRects;
+    // Drawn by the software renderer straight into the window's pixels, which keep the
+    // previous frame: only what changed is drawn again and sent to the display.
+    bool drawsInPlace = false;
+    bool wholeFrameDue = true;
     bool accelerated = false;
     bool videoStarted = false;
     // Fullscreen made by covering the display, where no window manager does it.
@@ -117,6 +129,24 @@ Size initialWindowSize(const ScreenWindow::Settings& settings, Size minimum) {
             std::max(minimum.height, std::round(wanted.height))};
 }
 
+// Whether an OpenGL renderer draws on the processor (Mesa's llvmpipe or softpipe, as under
+// Xvfb or without a graphics driver): SDL's software renderer then costs less, and it can
+// redraw only the changed part of the window.
+bool drawsWithSoftwareRasteriser(SDL_Renderer* renderer) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0)
+        return false;
+    if (!SDL_GL_GetCurrentContext()) return false;
+    using GetString = const unsigned char* (*)(unsigned int);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    constexpr unsigned int kGlRenderer = 0x1F01;  // GL_RENDERER
+    const auto* name = getString ? reinterpret_cast<const char*>(getString(kGlRenderer)) : nullptr;
+    if (!name) return false;
+    for (const char* software : {"llvmpipe", "softpipe", "Software Rasterizer", "SWR"})
+        if (std::strstr(name, software)) return true;
+    return false;
+}
+
 void setIcon(SDL_Window* window, const Image& icon) {
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
         const_cast<uint8_t*>(icon.pixels().data()), icon.width(), icon.height(), 32,
@@ -149,9 +179,18 @@ std::unique_ptr<ScreenWindow> ScreenWindow::open(const Settings& settings, std::
     auto made = RendererFallback::open(
         settings.softwareRenderer,
         [&](RendererKind kind, std::string& why) {
-            parts->renderer = SDL_CreateRenderer(
-                parts->window, -1,
-                kind == RendererKind::Software ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_ACCELERATED);
+            if (kind == RendererKind::Software) {
+                // The window's own pixels, not a texture that SDL would draw them with.
+                SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+                parts->renderer = SDL_CreateRenderer(parts->window, -1, SDL_RENDERER_SOFTWARE);
+            } else {
+                parts->renderer = SDL_CreateRenderer(parts->window, -1, SDL_RENDERER_ACCELERATED);
+                if (parts->renderer && drawsWithSoftwareRasteriser(parts->renderer)) {
+                    SDL_DestroyRenderer(parts->renderer);
+                    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+                    parts->renderer = SDL_CreateRenderer(parts->window, -1, SDL_RENDERER_SOFTWARE);
+                }
+            }
             if (!parts->renderer) why = SDL_GetError();
             return parts->renderer != nullptr;
         },
@@ -164,6 +203,8 @@ std::unique_ptr<ScreenWindow> ScreenWindow::open(const Settings& settings, std::
     SDL_RendererInfo info;
     parts->accelerated =
         SDL_GetRendererInfo(parts->renderer, &info) == 0 && (info.flags & SDL_RENDERER_ACCELERATED);
+    // The software renderer draws on the window's surface, which keeps its pixels.
+    parts->drawsInPlace = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     // After the renderer: making it may remake the X window, which forgets the minimum.
     SDL_SetWindowMinimumSize(parts->window, static_cast<int>(minimum.width),
                              static_cast<int>(minimum.height));
@@ -252,15 +293,47 @@ Point ScreenWindow::pointAtWindowFraction(float x, float y) const {
     return letterbox().pointAtPixel({x * pixels.width, y * pixels.height});
 }
 
-void ScreenWindow::present(View& root, double time) {
+void ScreenWindow::invalidate() {
+    parts_->wholeFrameDue = true;
+}
+
+bool ScreenWindow::present(View& root, double time) {
+    Parts& p = *parts_;
     Letterbox fit = letterbox();
-    if (!isFullscreen()) parts_->lastWindowedSize = windowedSize();
-    parts_->bars.draw(*parts_->canvas, root, parts_->screenPoints, fit, time);
-    ViewRenderer::render(root, *parts_->canvas, fit.pointsToPixels(), time, fit.screenArea());
-    SDL_RenderPresent(parts_->renderer);
+    if (!isFullscreen()) p.lastWindowedSize = windowedSize();
+    const Size output = p.outputPixels();
+    const int width = static_cast<int>(output.width), height = static_cast<int>(output.height);
+    p.next.restart(width, height);
+    p.bars.draw(p.next, root, p.screenPoints, fit, time);
+    ViewRenderer::render(root, p.next, fit.pointsToPixels(), time, fit.screenArea());
+
+    p.changed.reset(width, height);
+    if (p.wholeFrameDue || p.shown.pixelWidth() != width || p.shown.pixelHeight() != height)
+        p.changed.addAll();
+    else
+        p.damage.find(p.shown, p.next, p.changed);
+    p.wholeFrameDue = false;
+    if (p.changed.isEmpty()) return false;
+
+    if (p.drawsInPlace && !p.changed.coversAll()) {
+        p.changedRects.clear();
+        for (const PixelRect& rect : p.changed.rects()) {
+            p.next.replay(*p.canvas, &rect);
+            p.changedRects.push_back({rect.x, rect.y, rect.width, rect.height});
+        }
+        SDL_RenderFlush(p.renderer);
+        SDL_UpdateWindowSurfaceRects(p.window, p.changedRects.data(),
+                                     static_cast<int>(p.changedRects.size()));
+    } else {
+        p.next.replay(*p.canvas);
+        SDL_RenderPresent(p.renderer);
+    }
+    p.canvas->finishFrame();
+    p.shown.swap(p.next);
     if (framesPresented_ == 0 && std::getenv(kFirstFrameMarkVariable))
         std::fputs(kFirstFrameMark, stderr);
     ++framesPresented_;
+    return true;
 }
 
 }  // namespace platform

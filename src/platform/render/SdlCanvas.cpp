@@ -40,32 +40,16 @@ bool isWhole(float value) {
     return std::fabs(value - std::round(value)) < kPixelTolerance;
 }
 
-// The smallest rectangle holding every pixel with alpha above zero, grown by the margin and
-// kept inside the picture; empty when no pixel shows.
+// The picture's visible pixels grown by the margin, kept inside the picture; empty when no
+// pixel shows.
 SDL_Rect visibleArea(const Image& image) {
-    const int width = image.width(), height = image.height();
-    const uint8_t* pixels = image.pixels().data();
-    int left = width, right = -1, top = height, bottom = -1;
-    for (int y = 0; y < height; ++y) {
-        const uint8_t* row = pixels + static_cast<size_t>(y) * static_cast<size_t>(width) * 4;
-        int first = 0;
-        while (first < width && row[first * 4 + 3] == 0)
-            ++first;
-        if (first == width) continue;
-        int last = width - 1;
-        while (row[last * 4 + 3] == 0)
-            --last;
-        left = std::min(left, first);
-        right = std::max(right, last);
-        top = std::min(top, y);
-        bottom = y;
-    }
-    if (right < 0) return {0, 0, 0, 0};
-    left = std::max(0, left - kVisibleMargin);
-    top = std::max(0, top - kVisibleMargin);
-    right = std::min(width - 1, right + kVisibleMargin);
-    bottom = std::min(height - 1, bottom + kVisibleMargin);
-    return {left, top, right - left + 1, bottom - top + 1};
+    const Image::PixelBox& box = image.visibleBox();
+    if (box.isEmpty()) return {0, 0, 0, 0};
+    const int left = std::max(0, box.x - kVisibleMargin);
+    const int top = std::max(0, box.y - kVisibleMargin);
+    const int right = std::min(image.width(), box.x + box.width + kVisibleMargin);
+    const int bottom = std::min(image.height(), box.y + box.height + kVisibleMargin);
+    return {left, top, right - left, bottom - top};
 }
 
 }  // namespace
@@ -253,10 +237,7 @@ const SdlCanvas::ImageTexture* SdlCanvas::textureFor(const std::shared_ptr<const
     }
     SDL_UpdateTexture(texture, nullptr, image->pixels().data(), image->width() * 4);
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-    const auto& pixels = image->pixels();
-    bool opaque = true;
-    for (size_t i = 3; i < pixels.size() && opaque; i += 4)
-        opaque = pixels[i] == 255;
+    const bool opaque = image->isOpaque();
     return &(imageTextures_[image->id()] = ImageTexture{
                  texture, image, frame_, opaque,
                  opaque ? SDL_Rect{0, 0, image->width(), image->height()} : visibleArea(*image)});

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <span>
 #include <string>
 #include <variant>
@@ -33,6 +34,16 @@ public:
     std::span<const uint8_t> pixels() const { return pixels_; }
     // Unique for the run: renderers key their texture caches on it.
     uint64_t id() const { return id_; }
+    // The smallest rectangle of pixels holding every pixel with alpha above zero; empty when
+    // none shows. Worked out once, on first use (renderers skip the transparent rest).
+    struct PixelBox {
+        int x = 0, y = 0, width = 0, height = 0;
+        bool isEmpty() const { return width <= 0 || height <= 0; }
+        bool operator==(const PixelBox&) const = default;
+    };
+    const PixelBox& visibleBox() const;
+    // Whether every pixel has full alpha (worked out with the visible box).
+    bool isOpaque() const;
 
     using Storage = std::variant<std::vector<uint8_t>, std::unique_ptr<uint8_t[]>>;
     Image(int width, int height, Storage rgba, std::string name);
@@ -44,6 +55,11 @@ private:
     std::span<const uint8_t> pixels_;
     std::string name_;
     uint64_t id_;
+    mutable std::once_flag alphaScanned_;
+    mutable PixelBox visibleBox_;
+    mutable bool opaque_ = false;
+
+    void scanAlpha() const;
 };
 
 using ImagePtr = std::shared_ptr<Image>;

@@ -59,8 +59,12 @@ public:
     Point pointAtWindowPosition(float x, float y) const;
     Point pointAtWindowFraction(float x, float y) const;
 
-    // Draws the view tree as it looks at `time` and shows it.
-    void present(View& root, double time);
+    // Draws the view tree as it looks at `time` and shows it, where it differs from the frame
+    // shown; false when nothing differs (nothing is drawn then).
+    bool present(View& root, double time);
+    // The window's pixels are gone or stale (exposed, resized, restored): the next frame is
+    // drawn whole.
+    void invalidate();
     // Frames drawn and shown since the window opened.
     uint64_t framesPresented() const { return framesPresented_; }
 
