@@ -60,9 +60,11 @@ struct ScreenWindow::Parts {
 namespace {
 
 // Set in the environment, the first shown frame is announced on standard error, so that a
-// benchmark can time the start without looking at the screen.
+// benchmark can time the start without looking at the screen, and when the window closes,
+// how much it drew.
 constexpr const char* kFirstFrameMarkVariable = "JIGSY_MARK_FIRST_FRAME";
 constexpr const char* kFirstFrameMark = "jigsy: first frame presented\n";
+constexpr const char* kDrawnMark = "jigsy: %llu frames presented, %llu pixels drawn\n";
 
 // Drivers that show nothing on a screen: used only when asked for by name.
 bool isInvisibleDriver(const char* name) {
@@ -216,7 +218,11 @@ std::unique_ptr<ScreenWindow> ScreenWindow::open(const Settings& settings, std::
 
 ScreenWindow::ScreenWindow(std::unique_ptr<Parts> parts) : parts_(std::move(parts)) {}
 
-ScreenWindow::~ScreenWindow() = default;
+ScreenWindow::~ScreenWindow() {
+    if (std::getenv(kFirstFrameMarkVariable))
+        std::fprintf(stderr, kDrawnMark, static_cast<unsigned long long>(framesPresented_),
+                     static_cast<unsigned long long>(pixelsDrawn_));
+}
 
 uint32_t ScreenWindow::windowId() const {
     return SDL_GetWindowID(parts_->window);
@@ -324,9 +330,12 @@ bool ScreenWindow::present(View& root, double time) {
         SDL_RenderFlush(p.renderer);
         SDL_UpdateWindowSurfaceRects(p.window, p.changedRects.data(),
                                      static_cast<int>(p.changedRects.size()));
+        for (const SDL_Rect& rect : p.changedRects)
+            pixelsDrawn_ += static_cast<uint64_t>(rect.w) * static_cast<uint64_t>(rect.h);
     } else {
         p.next.replay(*p.canvas);
         SDL_RenderPresent(p.renderer);
+        pixelsDrawn_ += static_cast<uint64_t>(width) * static_cast<uint64_t>(height);
     }
     p.canvas->finishFrame();
     p.shown.swap(p.next);

@@ -67,6 +67,8 @@ public:
     void invalidate();
     // Frames drawn and shown since the window opened.
     uint64_t framesPresented() const { return framesPresented_; }
+    // Output pixels drawn and sent to the display by those frames.
+    uint64_t pixelsDrawn() const { return pixelsDrawn_; }
 
     struct Parts;
 
@@ -74,6 +76,7 @@ private:
     explicit ScreenWindow(std::unique_ptr<Parts> parts);
     std::unique_ptr<Parts> parts_;
     uint64_t framesPresented_ = 0;
+    uint64_t pixelsDrawn_ = 0;
 };
 
 }  // namespace platform
