@@ -36,6 +36,7 @@
 #include "platform/net/UrlOpener.h"
 #include "platform/render/OffscreenCanvas.h"
 #include "platform/render/ViewRenderer.h"
+#include "platform/store/UserDefaults.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Touch.h"
 #include "platform/ui/Window.h"
@@ -79,6 +80,9 @@ public:
                                          .options;
         const app::AppSettings settings = app::AppSettings::fromOptions(options);
         app::configurePlatform(options, settings);
+        // The settings store is loaded once per process: each game reads and writes its own
+        // home, as a fresh launch does, not the one of the game before it.
+        platform::UserDefaults::resetStandardUserDefaults();
         jigsy::PromoGlobals::setPromotionHost(settings.promoHost);
         jigsy::PromoGlobals::setStoreHost(settings.storeHost);
         platform::UrlOpener::setHeadless(true);
