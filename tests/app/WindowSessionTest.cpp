@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/WindowSession.h"
+#include "platform/core/Clock.h"
 #include "platform/core/RunLoop.h"
 #include "platform/media/Image.h"
 #include "platform/ui/Device.h"
@@ -47,6 +48,9 @@ class WindowSessionTest : public testing::Test {
 protected:
     void SetUp() override {
         setenv("SDL_VIDEODRIVER", "dummy", 1);
+        // A window runs on real time; other tests of this binary may have left the clock
+        // virtual.
+        Clock::useRealTime();
         RunLoop::markCurrentAsMain();
         Device::configure(DeviceProfile::forClass(DeviceClass::iPhone));
         screen_ = std::make_shared<Window>();
