@@ -34,7 +34,10 @@
 #include "platform/core/RunLoop.h"
 #include "platform/media/AudioSystem.h"
 #include "platform/net/UrlOpener.h"
+#include "platform/render/DrawList.h"
+#include "platform/render/FrameDamage.h"
 #include "platform/render/OffscreenCanvas.h"
+#include "platform/render/PixelArea.h"
 #include "platform/render/ViewRenderer.h"
 #include "platform/store/UserDefaults.h"
 #include "platform/ui/ImageView.h"
@@ -310,7 +313,11 @@ private:
     static constexpr double kAnimationStarted = 0.9;
 };
 
-template <class Frames>
+// Whole: every frame drawn whole (the frame that changes everywhere, the heaviest case);
+// otherwise only what changed, over the frame before, as a window on the software renderer.
+enum class Drawn { Whole, ChangedOnly };
+
+template <class Frames, Drawn drawn = Drawn::Whole>
 void drawFrames(benchmark::State& state) {
     Frames frames;
     if (!frames.ok()) {
@@ -318,8 +325,25 @@ void drawFrames(benchmark::State& state) {
         return;
     }
     auto surface = platform::OffscreenCanvas::create(1024, 768);
+    platform::Canvas& canvas = surface->canvas();
+    // As a window draws a frame: recorded as drawing calls, compared with the frame before,
+    // then drawn.
+    platform::DrawList shown(0, 0), next(0, 0);
+    platform::FrameDamage damage;
+    platform::PixelArea changed;
     for (auto _ : state) {
-        frames.game().drawFrame(surface->canvas());
+        next.restart(canvas.pixelWidth(), canvas.pixelHeight());
+        frames.game().drawFrame(next);
+        changed.reset(canvas.pixelWidth(), canvas.pixelHeight());
+        damage.find(shown, next, changed);
+        if (drawn == Drawn::Whole || shown.size() == 0) {
+            next.replay(canvas);
+        } else {
+            for (const platform::PixelRect& rect : changed.rects())
+                next.replay(canvas, &rect);
+        }
+        canvas.finishFrame();
+        shown.swap(next);
         state.PauseTiming();
         frames.advance();
         state.ResumeTiming();
@@ -362,6 +386,13 @@ void DrawCharacterBoardDuringDrag(benchmark::State& state) {
     drawFrames<DragFrames>(state);
 }
 BENCHMARK(DrawCharacterBoardDuringDrag)->Unit(benchmark::kMillisecond)->Iterations(kFrames);
+
+void DrawCharacterBoardDuringDragChangedOnly(benchmark::State& state) {
+    drawFrames<DragFrames, Drawn::ChangedOnly>(state);
+}
+BENCHMARK(DrawCharacterBoardDuringDragChangedOnly)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(kFrames);
 
 void BareSdlSplashFrame(benchmark::State& state) {
     drawFramesWithBareSdl<SplashFrames>(state);
