@@ -9,6 +9,7 @@
 #include "game/shell/Globals.h"
 #include "game/shell/Utils.h"
 #include "platform/media/AudioSession.h"
+#include "platform/media/ImageLoading.h"
 #include "platform/store/Folders.h"
 #include "platform/ui/Animation.h"
 
@@ -41,6 +42,13 @@ void playOnce(std::shared_ptr<platform::AudioPlayer>& player) {
     Utils::sharedInstance()->holdUntilFinished(player);
     player->play();
     player.reset();
+}
+
+// The splash's own pictures are decoded side by side on threads of their own while the
+// screen is built: the first frame waits only for those it shows, and the intro's later
+// pictures are ready long before their turn.
+platform::ImagePtr loadInBackground(const std::string& fileName) {
+    return platform::imageDecodedInBackground(platform::Folders::pathForResource(fileName));
 }
 
 platform::Size sizeOf(const platform::ImagePtr& image, float divisor) {
@@ -108,7 +116,8 @@ void SplashViewController_IP::loadView() {
 }
 
 void SplashViewController_IP::buildBackground(platform::View& root) {
-    platform::ImagePtr picture = Utils::loadDeviceBg(res::kStartBackground);
+    platform::ImagePtr picture =
+        loadInBackground(std::string(Globals::devicePrefix()) + "_" + res::kStartBackground);
     background_ = std::make_shared<platform::ImageView>(picture);
     background_->setFrame({{0, 0}, sizeOf(picture, deviceScaleFactor_)});
     background_->setCenter(screenCentre());
@@ -118,7 +127,7 @@ void SplashViewController_IP::buildBackground(platform::View& root) {
 void SplashViewController_IP::buildIntroAnimation(platform::View& root) {
     std::vector<platform::ImagePtr> pictures;
     for (int i = 0; i < res::kStartAnimationFrames; ++i)
-        pictures.push_back(Utils::load(res::startAnimationFrame(i)));
+        pictures.push_back(loadInBackground(res::startAnimationFrame(i)));
     const float logoScale = LogoScale::current();
     splashImageView_ = std::make_shared<SpriteImageView>(pictures[0]);
     splashImageView_->setFrame({{0, 0}, sizeOf(pictures[0], logoScale * deviceScaleFactor_)});
@@ -140,7 +149,7 @@ void SplashViewController_IP::buildIntroAnimation(platform::View& root) {
 }
 
 void SplashViewController_IP::buildLogo(platform::View& root) {
-    platform::ImagePtr logo = Utils::load(res::kStartText);
+    platform::ImagePtr logo = loadInBackground(res::kStartText);
     logoImageView_ = makeLogoView(logo);
     logoImageView_->setFrame({{0, 0}, sizeOf(logo, LogoScale::current() * deviceScaleFactor_)});
     logoImageView_->setCenter(screenCentre());

@@ -28,6 +28,18 @@ Image::Image(int width, int height, Storage rgba, std::string name)
       name_(std::move(name)),
       id_(nextImageId++) {}
 
+Image::Image(int width, int height, std::shared_future<Storage> rgba, std::string name)
+    : width_(width),
+      height_(height),
+      pending_(std::move(rgba)),
+      name_(std::move(name)),
+      id_(nextImageId++) {}
+
+std::span<const uint8_t> Image::pixels() const {
+    if (pending_.valid()) return {bytesOf(pending_.get()), byteCount(width_, height_)};
+    return pixels_;
+}
+
 std::shared_ptr<Image> Image::fromPixels(int width, int height, std::vector<uint8_t> rgba,
                                          std::string name) {
     if (width <= 0 || height <= 0) return nullptr;
@@ -41,6 +53,12 @@ std::shared_ptr<Image> Image::fromDecodedPixels(int width, int height,
     return std::make_shared<Image>(width, height, std::move(rgba), std::move(name));
 }
 
+std::shared_ptr<Image> Image::pixelsLater(int width, int height, std::shared_future<Storage> pixels,
+                                          std::string name) {
+    if (width <= 0 || height <= 0 || !pixels.valid()) return nullptr;
+    return std::make_shared<Image>(width, height, std::move(pixels), std::move(name));
+}
+
 const Image::PixelBox& Image::visibleBox() const {
     std::call_once(alphaScanned_, [this] { scanAlpha(); });
     return visibleBox_;
@@ -52,7 +70,8 @@ bool Image::isOpaque() const {
 }
 
 void Image::scanAlpha() const {
-    const uint8_t* pixels = pixels_.data();
+    // Through pixels(): those decoded on another thread are waited for.
+    const uint8_t* pixels = this->pixels().data();
     const size_t rowBytes = static_cast<size_t>(width_) * 4;
     int left = width_, right = -1, top = height_, bottom = -1;
     bool opaque = true;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <csetjmp>
 #include <cstring>
+#include <future>
 #include <memory>
 #include <mutex>
 #include <new>
@@ -108,50 +109,102 @@ bool decodePlainRGBA(const uint8_t* bytes, size_t size, uint32_t width, uint32_t
     return ok;
 }
 
-// Decodes PNG bytes; on failure null, with the reason in `why` when asked for.
-ImagePtr decodePNG(const uint8_t* bytes, size_t size, std::string name,
-                   std::string* why = nullptr) {
-    auto fail = [why](std::string reason) -> ImagePtr {
-        if (why) *why = std::move(reason);
-        return nullptr;
-    };
-    if (size == 0) return fail("the file is empty");
-    png_image png;
+// Reads the header of PNG bytes into `png`; false (with the reason in `why`, `png` freed)
+// when the header is damaged or the size is beyond what a picture may have.
+bool beginRead(png_image& png, const uint8_t* bytes, size_t size, std::string* why) {
+    if (size == 0) {
+        *why = "the file is empty";
+        return false;
+    }
     std::memset(&png, 0, sizeof png);
     png.version = PNG_IMAGE_VERSION;
     if (!png_image_begin_read_from_memory(&png, bytes, size)) {
-        std::string reason = png.message;
+        *why = png.message;
         png_image_free(&png);
-        return fail(reason);
+        return false;
     }
     uint64_t pixelCount = static_cast<uint64_t>(png.width) * png.height;
     if (png.width == 0 || png.height == 0 || pixelCount > kMaxPixels) {
-        std::string reason = "its size " + std::to_string(png.width) + "x" +
-                             std::to_string(png.height) + " is beyond what a picture may have";
+        *why = "its size " + std::to_string(png.width) + "x" + std::to_string(png.height) +
+               " is beyond what a picture may have";
         png_image_free(&png);
-        return fail(reason);
+        return false;
     }
+    return true;
+}
+
+struct PixelSize {
+    int width;
+    int height;
+};
+
+// The size PNG bytes declare in their header; null as beginRead() says.
+std::optional<PixelSize> declaredSize(const uint8_t* bytes, size_t size, std::string* why) {
+    png_image png;
+    if (!beginRead(png, bytes, size, why)) return std::nullopt;
+    png_image_free(&png);
+    return PixelSize{static_cast<int>(png.width), static_cast<int>(png.height)};
+}
+
+struct DecodedPixels {
+    int width;
+    int height;
+    std::unique_ptr<uint8_t[]> rgba;
+};
+
+// Decodes PNG bytes to RGBA; on failure null, with the reason in `why`.
+std::optional<DecodedPixels> decodePixels(const uint8_t* bytes, size_t size, std::string* why) {
+    png_image png;
+    if (!beginRead(png, bytes, size, why)) return std::nullopt;
     png.format = PNG_FORMAT_RGBA;
     // Not cleared first: the decoder writes every byte.
     std::unique_ptr<uint8_t[]> pixels(new (std::nothrow) uint8_t[PNG_IMAGE_SIZE(png)]);
     if (!pixels) {
         png_image_free(&png);
-        return fail("there is no memory for its pixels");
+        *why = "there is no memory for its pixels";
+        return std::nullopt;
     }
-    const int width = static_cast<int>(png.width), height = static_cast<int>(png.height);
+    DecodedPixels decoded{static_cast<int>(png.width), static_cast<int>(png.height), nullptr};
     // The faster reader where it makes the same pixels; should it fail, the simplified one
     // decides (and gives the reason).
     if (isPlainRGBA(bytes, size) &&
         decodePlainRGBA(bytes, size, png.width, png.height, pixels.get())) {
         png_image_free(&png);
-        return Image::fromDecodedPixels(width, height, std::move(pixels), std::move(name));
+        decoded.rgba = std::move(pixels);
+        return decoded;
     }
     if (!png_image_finish_read(&png, nullptr, pixels.get(), 0, nullptr)) {
-        std::string reason = png.message;
+        *why = png.message;
         png_image_free(&png);
-        return fail(reason);
+        return std::nullopt;
     }
-    return Image::fromDecodedPixels(width, height, std::move(pixels), std::move(name));
+    decoded.rgba = std::move(pixels);
+    return decoded;
+}
+
+// Decodes PNG bytes; on failure null, with the reason in `why` when asked for.
+ImagePtr decodePNG(const uint8_t* bytes, size_t size, std::string name,
+                   std::string* why = nullptr) {
+    std::string reason;
+    auto decoded = decodePixels(bytes, size, &reason);
+    if (!decoded) {
+        if (why) *why = std::move(reason);
+        return nullptr;
+    }
+    return Image::fromDecodedPixels(decoded->width, decoded->height, std::move(decoded->rgba),
+                                    std::move(name));
+}
+
+// The pixels of a file whose header was read, decoded on this (background) thread. Should
+// they turn out damaged after all, the picture stays transparent, and the log says why.
+Image::Storage decodeLater(const std::vector<uint8_t>& bytes, const std::string& path, int width,
+                           int height) {
+    std::string why;
+    auto decoded = decodePixels(bytes.data(), bytes.size(), &why);
+    if (decoded && decoded->width == width && decoded->height == height)
+        return std::move(decoded->rgba);
+    Log::format("Cannot load picture %s: %s", path.c_str(), why.c_str());
+    return std::vector<uint8_t>(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 0);
 }
 
 // libpng reports errors by longjmp: the functions below keep only trivially destructible
@@ -235,15 +288,25 @@ size_t contentsHash(const std::vector<uint8_t>& bytes) {
 
 }  // namespace
 
-ImagePtr imageWithContentsOfFile(const std::string& path) {
+namespace {
+
+// The bytes of a picture file, or null for a missing file (nothing logged) or one that cannot
+// be read (logged).
+std::optional<std::vector<uint8_t>> pictureFileBytes(const std::string& path) {
     // A missing file is an expected answer (nil, nothing shown); a file that is there but
     // cannot be read or decoded is a fault worth a line in the log.
-    if (!fileExists(path)) return nullptr;
+    if (!fileExists(path)) return std::nullopt;
     auto bytes = readWholeFile(path, kMaxFileBytes);
-    if (!bytes) {
+    if (!bytes)
         Log::format("Cannot load picture %s: it cannot be read or is too large", path.c_str());
-        return nullptr;
-    }
+    return bytes;
+}
+
+}  // namespace
+
+ImagePtr imageWithContentsOfFile(const std::string& path) {
+    auto bytes = pictureFileBytes(path);
+    if (!bytes) return nullptr;
     const size_t contents = contentsHash(*bytes);
     auto& inUse = PicturesInUse::instance();
     if (ImagePtr shared = inUse.find(path, contents)) return shared;
@@ -253,6 +316,28 @@ ImagePtr imageWithContentsOfFile(const std::string& path) {
         Log::format("Cannot load picture %s: %s", path.c_str(), why.c_str());
         return nullptr;
     }
+    inUse.add(path, contents, image);
+    return image;
+}
+
+ImagePtr imageDecodedInBackground(const std::string& path) {
+    auto bytes = pictureFileBytes(path);
+    if (!bytes) return nullptr;
+    const size_t contents = contentsHash(*bytes);
+    auto& inUse = PicturesInUse::instance();
+    if (ImagePtr shared = inUse.find(path, contents)) return shared;
+    std::string why;
+    std::optional<PixelSize> size = declaredSize(bytes->data(), bytes->size(), &why);
+    if (!size) {
+        Log::format("Cannot load picture %s: %s", path.c_str(), why.c_str());
+        return nullptr;
+    }
+    const int width = size->width, height = size->height;
+    std::shared_future<Image::Storage> pixels =
+        std::async(std::launch::async, [bytes = std::move(*bytes), path, width, height] {
+            return decodeLater(bytes, path, width, height);
+        }).share();
+    ImagePtr image = Image::pixelsLater(width, height, std::move(pixels), baseName(path));
     inUse.add(path, contents, image);
     return image;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <future>
 #include <memory>
 #include <mutex>
 #include <span>
@@ -13,9 +14,13 @@
 namespace platform {
 
 // Decoded pixels: straight (not premultiplied) RGBA, 8 bits a channel, rows top to bottom,
-// no padding. Immutable once made; shared by every view that shows it.
+// no padding. Immutable once made; shared by every view that shows it. The pixels of a
+// picture made with pixelsLater() may still be being decoded on another thread: its size
+// and name are known at once, and reading its pixels waits for them.
 class Image {
 public:
+    using Storage = std::variant<std::vector<uint8_t>, std::unique_ptr<uint8_t[]>>;
+
     // Null when the size is not positive or the pixel buffer does not match it.
     static std::shared_ptr<Image> fromPixels(int width, int height, std::vector<uint8_t> rgba,
                                              std::string name = {});
@@ -24,6 +29,11 @@ public:
     static std::shared_ptr<Image> fromDecodedPixels(int width, int height,
                                                     std::unique_ptr<uint8_t[]> rgba,
                                                     std::string name = {});
+    // A picture whose pixels (width × height × 4 bytes) another thread is still decoding;
+    // null when the size is not positive.
+    static std::shared_ptr<Image> pixelsLater(int width, int height,
+                                              std::shared_future<Storage> pixels,
+                                              std::string name = {});
 
     int width() const { return width_; }
     int height() const { return height_; }
@@ -31,7 +41,8 @@ public:
     Size size() const { return {static_cast<float>(width_), static_cast<float>(height_)}; }
     // The file name the image was loaded from (no folder), empty for other sources.
     const std::string& name() const { return name_; }
-    std::span<const uint8_t> pixels() const { return pixels_; }
+    // Waits for pixels that are still being decoded.
+    std::span<const uint8_t> pixels() const;
     // Unique for the run: renderers key their texture caches on it.
     uint64_t id() const { return id_; }
     // The smallest rectangle of pixels holding every pixel with alpha above zero; empty when
@@ -45,14 +56,16 @@ public:
     // Whether every pixel has full alpha (worked out with the visible box).
     bool isOpaque() const;
 
-    using Storage = std::variant<std::vector<uint8_t>, std::unique_ptr<uint8_t[]>>;
     Image(int width, int height, Storage rgba, std::string name);
+    Image(int width, int height, std::shared_future<Storage> rgba, std::string name);
 
 private:
     int width_;
     int height_;
     Storage storage_;
     std::span<const uint8_t> pixels_;
+    // Valid while the pixels come from another thread; they are then read from its result.
+    std::shared_future<Storage> pending_;
     std::string name_;
     uint64_t id_;
     mutable std::once_flag alphaScanned_;

@@ -14,6 +14,13 @@ namespace platform {
 // released). Null for a missing or undecodable file, never an exception.
 ImagePtr imageWithContentsOfFile(const std::string& path);
 
+// The same picture, but only the file's header is decoded now: its pixels are decoded on a
+// thread of their own, and reading them waits until they are ready. For the few pictures a
+// screen shows first (decoded side by side) or only later (ready before they are needed).
+// A file whose pixels then turn out damaged, though its header is sound, gives a picture of
+// that size that stays transparent (logged).
+ImagePtr imageDecodedInBackground(const std::string& path);
+
 // Loads a picture of the resource folder by file name, cached for the run.
 ImagePtr imageNamed(const std::string& name);
 
