@@ -141,8 +141,9 @@ int runHeadless(const Options& options, const AppSettings& settings,
 }
 
 // The window opens first: without a display the game says so before sound and screens
-// start. It opens as the last run left it, unless the command line says otherwise, and
-// its state is kept for the next run when it closes (not after a kiosk run, whose
+// start. The audio device then opens in the background while the first screen is built and
+// drawn. The window opens as the last run left it, unless the command line says otherwise,
+// and its state is kept for the next run when it closes (not after a kiosk run, whose
 // fullscreen nobody chose).
 int runInWindow(const Options& options, const AppSettings& settings,
                 const std::optional<Script>& script, const RootControllerFactory& makeRoot) {
@@ -157,7 +158,7 @@ int runInWindow(const Options& options, const AppSettings& settings,
     std::string error;
     auto session = WindowSession::open(*window, windowSettings, error);
     if (!session) return fail(kExitFailure, error);
-    platform::AudioSystem::startReal();
+    platform::AudioSystem::startRealInBackground();
     SoundSettings sound(platform::UserDefaults::standardUserDefaults());
     sound.apply(options);
     show(*window, settings, makeRoot);

@@ -24,9 +24,7 @@ std::shared_ptr<AudioPlayer> AudioPlayer::create(const std::string& path) {
     auto& engine = AudioEngine::instance();
     std::optional<double> duration = engine.durationOf(path);
     if (!duration) return nullptr;
-    std::unique_ptr<AudioVoice> voice =
-        engine.output() == AudioSystem::Output::Speakers ? makeMixerVoice(path) : makeTimedVoice();
-    if (!voice) return nullptr;
+    std::unique_ptr<AudioVoice> voice = engine.isReal() ? makeDeviceVoice(path) : makeTimedVoice();
     std::shared_ptr<AudioPlayer> player(
         new AudioPlayer(baseName(path), *duration, std::move(voice)));
     AudioMix::add(player.get());

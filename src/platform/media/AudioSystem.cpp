@@ -10,6 +10,7 @@
 #include "AudioEngine.h"
 #include "MixerChannels.h"
 #include "QuietAudioLibrary.h"
+#include "SoundDurationTable.h"
 #include "platform/core/Log.h"
 #include "platform/core/RunLoop.h"
 #include "platform/media/AudioSession.h"
@@ -26,7 +27,10 @@ constexpr int kChunkFrames = 1024;
 struct EngineState {
     std::mutex mutex;
     bool started = false;
-    AudioSystem::Output output = AudioSystem::Output::Unavailable;
+    bool real = false;
+    // Set on the decoder thread once the output is set up.
+    std::optional<AudioSystem::Output> output;
+    std::condition_variable outputSet;
     std::unordered_map<std::string, double> durations;
 };
 
@@ -59,6 +63,12 @@ public:
         });
         wake_.notify_one();
         finished_.wait(lock, [&] { return done; });
+    }
+
+    void post(std::function<void()> job) {
+        std::lock_guard lock(mutex_);
+        jobs_.push_back(std::move(job));
+        wake_.notify_one();
     }
 
 private:
@@ -126,24 +136,61 @@ AudioEngine& AudioEngine::instance() {
     return engine;
 }
 
-void AudioEngine::start(bool real) {
+void AudioEngine::choose(bool real) {
     auto& s = state();
-    std::lock_guard lock(s.mutex);
-    if (s.started) return;
-    s.started = true;
+    {
+        std::lock_guard lock(s.mutex);
+        if (s.started) return;
+        s.started = true;
+        s.real = real;
+    }
     // Pins the main run loop to the calling (main) thread before any player reports to it.
     RunLoop::main();
-    decode([&] { s.output = startOutput(real); });
+    // First in the decoder's queue: every decoding handed over later finds the output set.
+    decodeLater([real] {
+        const AudioSystem::Output output = startOutput(real);
+        auto& s = state();
+        std::lock_guard lock(s.mutex);
+        s.output = output;
+        s.outputSet.notify_all();
+    });
+}
+
+void AudioEngine::start(bool real) {
+    choose(real);
+    output();
+}
+
+void AudioEngine::startInBackground() {
+    choose(true);
 }
 
 AudioSystem::Output AudioEngine::output() {
-    start(false);
+    choose(false);
+    auto& s = state();
+    std::unique_lock lock(s.mutex);
+    s.outputSet.wait(lock, [&] { return s.output.has_value(); });
+    return *s.output;
+}
+
+bool AudioEngine::isReal() {
     auto& s = state();
     std::lock_guard lock(s.mutex);
-    return s.output;
+    return s.real;
 }
 
 std::optional<double> AudioEngine::durationOf(const std::string& path) {
+    if (!fileExists(path)) return std::nullopt;
+    // Known without waiting for the output: nothing is decoded at start for the game's own
+    // sounds.
+    if (auto listed = SoundDurationTable::lookup(path)) {
+        choose(false);
+        return listed;
+    }
+    return decodedDurationOf(path);
+}
+
+std::optional<double> AudioEngine::decodedDurationOf(const std::string& path) {
     if (!fileExists(path)) return std::nullopt;
     if (output() == AudioSystem::Output::Unavailable) return std::nullopt;
     auto& s = state();
@@ -173,8 +220,20 @@ void AudioEngine::decode(const std::function<void()>& job) {
     DecoderThread::instance().run(job);
 }
 
+void AudioEngine::decodeLater(std::function<void()> job) {
+    DecoderThread::instance().post(std::move(job));
+}
+
 void AudioSystem::startReal() {
     AudioEngine::instance().start(true);
+}
+
+void AudioSystem::startRealInBackground() {
+    AudioEngine::instance().startInBackground();
+}
+
+std::optional<double> AudioSystem::decodedDuration(const std::string& path) {
+    return AudioEngine::instance().decodedDurationOf(path);
 }
 
 void AudioSystem::startHeadless() {

@@ -23,8 +23,10 @@ public:
 // virtual), on the main run loop.
 std::unique_ptr<AudioVoice> makeTimedVoice();
 
-// Plays the file on an SDL_mixer channel of the open audio device; null when the file
-// cannot be loaded.
-std::unique_ptr<AudioVoice> makeMixerVoice(const std::string& path);
+// The voice of the real output: the file is decoded into memory on the decoder thread,
+// in the background, once the audio device is open; it then plays on an SDL_mixer channel,
+// or only keeps time when no device could be opened. A play before the decoding is done
+// waits for it; a file that cannot be decoded then does not play (logged).
+std::unique_ptr<AudioVoice> makeDeviceVoice(const std::string& path);
 
 }  // namespace platform

@@ -1,4 +1,5 @@
 #include <cmath>
+#include <condition_variable>
 #include <mutex>
 #include <unordered_map>
 
@@ -103,16 +104,85 @@ private:
     bool paused_ = false;
 };
 
+// What the decoder thread found for a device voice: whether a device is open, and the
+// decoded sound if so (null when the file cannot be decoded).
+class DecodedSound {
+public:
+    void set(bool device, std::shared_ptr<Mix_Chunk> chunk) {
+        std::lock_guard lock(mutex_);
+        device_ = device;
+        chunk_ = std::move(chunk);
+        done_ = true;
+        ready_.notify_all();
+    }
+
+    // Waits until set.
+    std::pair<bool, std::shared_ptr<Mix_Chunk>> get() {
+        std::unique_lock lock(mutex_);
+        ready_.wait(lock, [this] { return done_; });
+        return {device_, std::move(chunk_)};
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable ready_;
+    bool done_ = false;
+    bool device_ = false;
+    std::shared_ptr<Mix_Chunk> chunk_;
+};
+
+// Becomes a mixer voice or a timed one when it is first played, as the decoder thread found.
+class DeviceVoice : public AudioVoice {
+public:
+    explicit DeviceVoice(const std::string& path) : decoded_(std::make_shared<DecodedSound>()) {
+        auto& engine = AudioEngine::instance();
+        // Handed to the decoder thread after the opening of the device.
+        engine.decodeLater([decoded = decoded_, path] {
+            const bool device = AudioEngine::instance().output() == AudioSystem::Output::Speakers;
+            decoded->set(device, device ? loadChunk(path) : nullptr);
+        });
+    }
+
+    bool play(float volume, int loops, double remainingSeconds,
+              std::function<void()> finished) override {
+        if (!resolved_) resolve();
+        if (!voice_) return false;
+        return voice_->play(volume, loops, remainingSeconds, std::move(finished));
+    }
+
+    // Before the first play nothing sounds, so there is nothing to pause or change.
+    void pause() override {
+        if (voice_) voice_->pause();
+    }
+
+    void setVolume(float volume) override {
+        if (voice_) voice_->setVolume(volume);
+    }
+
+private:
+    void resolve() {
+        auto [device, chunk] = decoded_->get();
+        resolved_ = true;
+        decoded_.reset();
+        if (!device)
+            voice_ = makeTimedVoice();
+        else if (chunk)
+            voice_ = std::make_unique<MixerVoice>(std::move(chunk));
+    }
+
+    std::shared_ptr<DecodedSound> decoded_;
+    bool resolved_ = false;
+    std::unique_ptr<AudioVoice> voice_;  // null once resolved if the file cannot be decoded
+};
+
 }  // namespace
 
 std::unique_ptr<AudioVoice> makeTimedVoice() {
     return std::make_unique<TimedVoice>();
 }
 
-std::unique_ptr<AudioVoice> makeMixerVoice(const std::string& path) {
-    auto chunk = loadChunk(path);
-    if (!chunk) return nullptr;
-    return std::make_unique<MixerVoice>(std::move(chunk));
+std::unique_ptr<AudioVoice> makeDeviceVoice(const std::string& path) {
+    return std::make_unique<DeviceVoice>(path);
 }
 
 }  // namespace platform
