@@ -3,7 +3,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <zlib.h>
@@ -272,4 +274,95 @@ TEST(ImageData, EncodingKeepsTransparencyExactly) {
     ImagePtr back = imageWithData(encodePNG(*image));
     ASSERT_TRUE(back);
     EXPECT_EQ(bytesOf(*back), rgba);
+}
+
+TEST_F(ImageFiles, PicturesDecodedInTheBackgroundHaveTheSamePixelsAsThoseDecodedAtOnce) {
+    std::vector<std::string> paths;
+    for (int i = 0; i < 6; ++i)
+        paths.push_back(
+            write("frame_" + std::to_string(i) + ".png", encodePNG(*gradient(9 + i, 4 + 2 * i))));
+    // Asked for in one go, as a screen does: some at once, others in turn after them.
+    std::vector<ImagePtr> pictures;
+    for (size_t i = 0; i < paths.size(); ++i)
+        pictures.push_back(imageDecodedInBackground(
+            paths[i], i % 2 == 0 ? BackgroundDecode::now : BackgroundDecode::later));
+    for (size_t i = 0; i < paths.size(); ++i) {
+        SCOPED_TRACE(paths[i]);
+        const ImagePtr& picture = pictures[i];
+        ASSERT_TRUE(picture);
+        const int n = static_cast<int>(i);
+        // The size and name are there before any pixel is.
+        EXPECT_EQ(picture->width(), 9 + n);
+        EXPECT_EQ(picture->height(), 4 + 2 * n);
+        EXPECT_EQ(picture->name(), "frame_" + std::to_string(i) + ".png");
+        EXPECT_EQ(bytesOf(*picture), bytesOf(*gradient(9 + n, 4 + 2 * n)));
+    }
+}
+
+TEST_F(ImageFiles, APictureDecodedInTheBackgroundIsSharedWithLoadsOfTheSameFile) {
+    std::string path = write("bg.png", encodePNG(*gradient(5, 5)));
+    ImagePtr background = imageDecodedInBackground(path, BackgroundDecode::now);
+    ASSERT_TRUE(background);
+    EXPECT_EQ(imageWithContentsOfFile(path), background);
+    EXPECT_EQ(imageDecodedInBackground(path, BackgroundDecode::later), background);
+
+    // Once the file changes, its new contents are decoded.
+    write("bg.png", encodePNG(*gradient(2, 7)));
+    ImagePtr changed = imageDecodedInBackground(path, BackgroundDecode::later);
+    ASSERT_TRUE(changed);
+    EXPECT_NE(changed, background);
+    EXPECT_EQ(bytesOf(*changed), bytesOf(*gradient(2, 7)));
+}
+
+TEST_F(ImageFiles, BackgroundDecodingRefusesADamagedHeaderAtOnceAndShowsDamagedPixelsClear) {
+    std::vector<std::string> lines;
+    std::mutex linesMutex;
+    Log::setEchoToStderr(false);
+    int observer = Log::addObserver([&](const std::string& line) {
+        std::lock_guard lock(linesMutex);
+        lines.push_back(line);
+    });
+    auto logged = [&] {
+        std::lock_guard lock(linesMutex);
+        return lines;
+    };
+
+    EXPECT_FALSE(
+        imageDecodedInBackground((folder_ / "absent.png").string(), BackgroundDecode::now));
+    EXPECT_TRUE(logged().empty());
+    // A header that cannot be read, or declares too large a size: null, and said at once.
+    EXPECT_FALSE(imageDecodedInBackground(write("text.png", {'h', 'i'}), BackgroundDecode::now));
+    EXPECT_FALSE(imageDecodedInBackground(write("huge.png", blankPNG(20000, 20000)),
+                                          BackgroundDecode::later));
+    ASSERT_EQ(logged().size(), 2u);
+    EXPECT_NE(logged()[1].find("20000x20000"), std::string::npos) << logged()[1];
+
+    // A sound header over pixel data that does not decode: a clear picture of the declared
+    // size, and the reason in the log once the decoding has found it.
+    const std::vector<uint8_t> good = encodePNG(*gradient(16, 16));
+    std::vector<uint8_t> damaged = good;
+    damaged[8 + 12 + 13 + 8 + 4] ^= 0x5A;
+    const std::vector<uint8_t> truncated(good.begin(), good.begin() + good.size() / 2);
+    for (const auto& [name, bytes] : {std::pair{"damaged.png", damaged}, {"cut.png", truncated}}) {
+        SCOPED_TRACE(name);
+        {
+            std::lock_guard lock(linesMutex);
+            lines.clear();
+        }
+        for (BackgroundDecode when : {BackgroundDecode::now, BackgroundDecode::later}) {
+            write(name, bytes);
+            ImagePtr picture = imageDecodedInBackground((folder_ / name).string(), when);
+            ASSERT_TRUE(picture);
+            EXPECT_EQ(picture->width(), 16);
+            EXPECT_EQ(picture->height(), 16);
+            EXPECT_EQ(bytesOf(*picture), std::vector<uint8_t>(16 * 16 * 4, 0));
+        }
+        ASSERT_EQ(logged().size(), 2u);
+        for (const std::string& line : logged()) {
+            EXPECT_EQ(line.rfind("Cannot load picture ", 0), 0u) << line;
+            EXPECT_NE(line.find(name), std::string::npos) << line;
+        }
+    }
+    Log::removeObserver(observer);
+    Log::setEchoToStderr(true);
 }

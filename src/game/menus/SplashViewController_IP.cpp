@@ -44,11 +44,13 @@ void playOnce(std::shared_ptr<platform::AudioPlayer>& player) {
     player.reset();
 }
 
-// The splash's own pictures are decoded side by side on threads of their own while the
-// screen is built: the first frame waits only for those it shows, and the intro's later
-// pictures are ready long before their turn.
-platform::ImagePtr loadInBackground(const std::string& fileName) {
-    return platform::imageDecodedInBackground(platform::Folders::pathForResource(fileName));
+// The splash's own pictures are decoded on other threads while the screen is built: those of
+// the first frame side by side at once, so that it waits only for them; the intro's later
+// pictures after them, ready long before their turn.
+platform::ImagePtr loadInBackground(
+    const std::string& fileName,
+    platform::BackgroundDecode when = platform::BackgroundDecode::now) {
+    return platform::imageDecodedInBackground(platform::Folders::pathForResource(fileName), when);
 }
 
 platform::Size sizeOf(const platform::ImagePtr& image, float divisor) {
@@ -127,7 +129,9 @@ void SplashViewController_IP::buildBackground(platform::View& root) {
 void SplashViewController_IP::buildIntroAnimation(platform::View& root) {
     std::vector<platform::ImagePtr> pictures;
     for (int i = 0; i < res::kStartAnimationFrames; ++i)
-        pictures.push_back(loadInBackground(res::startAnimationFrame(i)));
+        pictures.push_back(loadInBackground(
+            res::startAnimationFrame(i),
+            i == 0 ? platform::BackgroundDecode::now : platform::BackgroundDecode::later));
     const float logoScale = LogoScale::current();
     splashImageView_ = std::make_shared<SpriteImageView>(pictures[0]);
     splashImageView_->setFrame({{0, 0}, sizeOf(pictures[0], logoScale * deviceScaleFactor_)});

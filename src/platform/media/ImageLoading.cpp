@@ -2,14 +2,20 @@
 
 #include <png.h>
 
+#include <sys/resource.h>
+#include <unistd.h>
 #include <algorithm>
+
+#include <condition_variable>
 #include <csetjmp>
 #include <cstring>
+#include <deque>
 #include <future>
 #include <memory>
 #include <mutex>
 #include <new>
 #include <string_view>
+#include <thread>
 #include <unordered_map>
 
 #include "platform/core/Log.h"
@@ -195,6 +201,50 @@ ImagePtr decodePNG(const uint8_t* bytes, size_t size, std::string name,
                                     std::move(name));
 }
 
+// The thread that decodes the pictures wanted later, one after the other in the order asked.
+// Its priority is lowered (a higher nice value), so that it takes no processor time from the
+// frames being drawn meanwhile. It waits for work until the process ends and is never joined,
+// so its queue lives as long (never destroyed).
+class LaterDecodes {
+public:
+    static LaterDecodes& instance() {
+        static LaterDecodes* decodes = new LaterDecodes;
+        return *decodes;
+    }
+
+    void add(std::packaged_task<Image::Storage()> decode) {
+        std::lock_guard lock(mutex_);
+        queue_.push_back(std::move(decode));
+        wake_.notify_one();
+    }
+
+private:
+    static constexpr int kNiceness = 10;
+
+    LaterDecodes() {
+        std::thread([this] { run(); }).detach();
+    }
+
+    void run() {
+        // Only this thread: on Linux a nice value is per thread. Left as it is if refused.
+        ::setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()), kNiceness);
+        for (;;) {
+            std::packaged_task<Image::Storage()> decode;
+            {
+                std::unique_lock lock(mutex_);
+                wake_.wait(lock, [this] { return !queue_.empty(); });
+                decode = std::move(queue_.front());
+                queue_.pop_front();
+            }
+            decode();
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::deque<std::packaged_task<Image::Storage()>> queue_;
+};
+
 // The pixels of a file whose header was read, decoded on this (background) thread. Should
 // they turn out damaged after all, the picture stays transparent, and the log says why.
 Image::Storage decodeLater(const std::vector<uint8_t>& bytes, const std::string& path, int width,
@@ -320,7 +370,7 @@ ImagePtr imageWithContentsOfFile(const std::string& path) {
     return image;
 }
 
-ImagePtr imageDecodedInBackground(const std::string& path) {
+ImagePtr imageDecodedInBackground(const std::string& path, BackgroundDecode when) {
     auto bytes = pictureFileBytes(path);
     if (!bytes) return nullptr;
     const size_t contents = contentsHash(*bytes);
@@ -333,10 +383,14 @@ ImagePtr imageDecodedInBackground(const std::string& path) {
         return nullptr;
     }
     const int width = size->width, height = size->height;
-    std::shared_future<Image::Storage> pixels =
-        std::async(std::launch::async, [bytes = std::move(*bytes), path, width, height] {
-            return decodeLater(bytes, path, width, height);
-        }).share();
+    std::packaged_task<Image::Storage()> decode([bytes = std::move(*bytes), path, width, height] {
+        return decodeLater(bytes, path, width, height);
+    });
+    std::shared_future<Image::Storage> pixels = decode.get_future().share();
+    if (when == BackgroundDecode::now)
+        std::thread(std::move(decode)).detach();
+    else
+        LaterDecodes::instance().add(std::move(decode));
     ImagePtr image = Image::pixelsLater(width, height, std::move(pixels), baseName(path));
     inUse.add(path, contents, image);
     return image;
