@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -109,5 +110,13 @@ private:
     int logObserver_ = 0;
     int eventObserver_ = 0;
 };
+
+// Runs the main loop in real time until `done` or until the time-out passes; true if done.
+inline bool runMainLoopUntil(const std::function<bool()>& done, double timeout = 10.0) {
+    double deadline = platform::Clock::now() + timeout;
+    while (!done() && platform::Clock::now() < deadline)
+        platform::RunLoop::main().runUntil(platform::Clock::now() + 0.005);
+    return done();
+}
 
 }  // namespace mediatest

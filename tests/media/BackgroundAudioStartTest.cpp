@@ -1,39 +1,44 @@
 // The real output started in the background, as the game's window does: the call returns at
-// once, and players made and started before the device is open (or found missing) still play
+// once, and players made and started while the device opens (or is found missing) still play
 // and end as they would have. Each test runs in a process of its own: the output is chosen
 // once per process.
 #include <cstdlib>
-#include <functional>
+#include <filesystem>
+#include <fstream>
 
 #include "AudioTestSupport.h"
 #include "SoundFiles.h"
 #include "platform/media/AudioSystem.h"
+#include "platform/store/Folders.h"
 
 using namespace platform;
 using mediatest::RecordingDelegate;
+using mediatest::runMainLoopUntil;
 
 namespace {
 
 class BackgroundStart : public mediatest::SoundFixture {
 protected:
+    // The sound is one of the resource folder's, listed in its table of durations as the
+    // game's are: making its player needs nothing from the device.
     void SetUp() override {
         SoundFixture::SetUp();
         Clock::useRealTime();
         mediatest::writeMp3(path("pop.mp3"), 6615);  // 0.15 s
+        const auto bytes = std::filesystem::file_size(path("pop.mp3"));
+        std::ofstream(path("sound_durations.json"))
+            << "{\"pop.mp3\": {\"bytes\": " << bytes << ", \"seconds\": 0.15}}";
+        Folders::setResourceFolder(folder_.string());
     }
-
-    // Runs the main loop until `done` or until the time-out passes; true if done.
-    static bool runMainLoopUntil(const std::function<bool()>& done, double timeout = 10.0) {
-        double deadline = Clock::now() + timeout;
-        while (!done() && Clock::now() < deadline)
-            RunLoop::main().runUntil(Clock::now() + 0.005);
-        return done();
+    void TearDown() override {
+        Folders::setResourceFolder("");
+        SoundFixture::TearDown();
     }
 
     // Starts in the background and, at once, makes and plays a player that reports its end.
     void startAndPlayAtOnce() {
         AudioSystem::startRealInBackground();
-        sound_ = AudioPlayer::create(path("pop.mp3"));
+        sound_ = AudioPlayer::create(Folders::pathForResource("pop.mp3"));
         ASSERT_TRUE(sound_);
         sound_->setDelegate(delegate_);
         startedAt_ = Clock::now();

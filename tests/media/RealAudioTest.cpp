@@ -14,6 +14,7 @@
 
 using namespace platform;
 using mediatest::RecordingDelegate;
+using mediatest::runMainLoopUntil;
 
 namespace {
 
@@ -26,14 +27,6 @@ protected:
         AudioSystem::startReal();
         mediatest::writeWav(path("tick.wav"), 2205);  // 0.05 s
         mediatest::writeMp3(path("pop.mp3"), 6615);   // 0.15 s
-    }
-
-    // Runs the main loop until `done` or until the time-out passes; true if done.
-    static bool runMainLoopUntil(const std::function<bool()>& done, double timeout = 10.0) {
-        double deadline = Clock::now() + timeout;
-        while (!done() && Clock::now() < deadline)
-            RunLoop::main().runUntil(Clock::now() + 0.005);
-        return done();
     }
 };
 

@@ -10,6 +10,7 @@
 #include <csetjmp>
 #include <cstring>
 #include <deque>
+#include <functional>
 #include <future>
 #include <memory>
 #include <mutex>
@@ -352,16 +353,18 @@ std::optional<std::vector<uint8_t>> pictureFileBytes(const std::string& path) {
     return bytes;
 }
 
-}  // namespace
-
-ImagePtr imageWithContentsOfFile(const std::string& path) {
+// The picture of a file: shared when one decoded from the same contents is still held, else
+// made from the file's bytes by `make` (null with the reason in its second argument, which
+// is then logged) and shared from then on.
+ImagePtr sharedPicture(const std::string& path,
+                       const std::function<ImagePtr(std::vector<uint8_t>, std::string&)>& make) {
     auto bytes = pictureFileBytes(path);
     if (!bytes) return nullptr;
     const size_t contents = contentsHash(*bytes);
     auto& inUse = PicturesInUse::instance();
     if (ImagePtr shared = inUse.find(path, contents)) return shared;
     std::string why;
-    ImagePtr image = decodePNG(bytes->data(), bytes->size(), baseName(path), &why);
+    ImagePtr image = make(std::move(*bytes), why);
     if (!image) {
         Log::format("Cannot load picture %s: %s", path.c_str(), why.c_str());
         return nullptr;
@@ -370,30 +373,30 @@ ImagePtr imageWithContentsOfFile(const std::string& path) {
     return image;
 }
 
-ImagePtr imageDecodedInBackground(const std::string& path, BackgroundDecode when) {
-    auto bytes = pictureFileBytes(path);
-    if (!bytes) return nullptr;
-    const size_t contents = contentsHash(*bytes);
-    auto& inUse = PicturesInUse::instance();
-    if (ImagePtr shared = inUse.find(path, contents)) return shared;
-    std::string why;
-    std::optional<PixelSize> size = declaredSize(bytes->data(), bytes->size(), &why);
-    if (!size) {
-        Log::format("Cannot load picture %s: %s", path.c_str(), why.c_str());
-        return nullptr;
-    }
-    const int width = size->width, height = size->height;
-    std::packaged_task<Image::Storage()> decode([bytes = std::move(*bytes), path, width, height] {
-        return decodeLater(bytes, path, width, height);
+}  // namespace
+
+ImagePtr imageWithContentsOfFile(const std::string& path) {
+    return sharedPicture(path, [&](std::vector<uint8_t> bytes, std::string& why) {
+        return decodePNG(bytes.data(), bytes.size(), baseName(path), &why);
     });
-    std::shared_future<Image::Storage> pixels = decode.get_future().share();
-    if (when == BackgroundDecode::now)
-        std::thread(std::move(decode)).detach();
-    else
-        LaterDecodes::instance().add(std::move(decode));
-    ImagePtr image = Image::pixelsLater(width, height, std::move(pixels), baseName(path));
-    inUse.add(path, contents, image);
-    return image;
+}
+
+ImagePtr imageDecodedInBackground(const std::string& path, BackgroundDecode when) {
+    return sharedPicture(path, [&](std::vector<uint8_t> bytes, std::string& why) -> ImagePtr {
+        std::optional<PixelSize> size = declaredSize(bytes.data(), bytes.size(), &why);
+        if (!size) return nullptr;
+        const int width = size->width, height = size->height;
+        std::packaged_task<Image::Storage()> decode(
+            [bytes = std::move(bytes), path, width, height] {
+                return decodeLater(bytes, path, width, height);
+            });
+        std::shared_future<Image::Storage> pixels = decode.get_future().share();
+        if (when == BackgroundDecode::now)
+            std::thread(std::move(decode)).detach();
+        else
+            LaterDecodes::instance().add(std::move(decode));
+        return Image::pixelsLater(width, height, std::move(pixels), baseName(path));
+    });
 }
 
 ImagePtr imageNamed(const std::string& name) {

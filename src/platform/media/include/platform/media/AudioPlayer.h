@@ -27,13 +27,16 @@ public:
 // Every play, stop, volume change and end goes to the event log (sound.*).
 class AudioPlayer : public std::enable_shared_from_this<AudioPlayer> {
 public:
-    // Null when the file is missing (silently) or cannot be decoded (logged).
+    // Null when the file is missing (silently) or cannot be decoded (logged). With the real
+    // output the sound itself is decoded in the background; should that fail (logged), the
+    // player does not play.
     static std::shared_ptr<AudioPlayer> create(const std::string& path);
     ~AudioPlayer();
     AudioPlayer(const AudioPlayer&) = delete;
     AudioPlayer& operator=(const AudioPlayer&) = delete;
 
-    // The sound is decoded when the player is made, so there is nothing left to prepare.
+    // The sound is decoded from the moment the player is made, so there is nothing left to
+    // prepare.
     bool prepareToPlay() { return true; }
     // Starts from the beginning, or resumes where stop() left off. True while playing.
     bool play();
@@ -55,7 +58,8 @@ public:
     int numberOfLoops() const;
     void setNumberOfLoops(int loops);
 
-    // Length of one pass through the file, in seconds, from the decoded sound.
+    // Length of one pass through the file, in seconds, as decoding it gives (the resource
+    // folder's table of durations holds it for the game's own sounds).
     double duration() const { return duration_; }
     // Position within the current pass, in seconds.
     double currentTime() const;
