@@ -299,6 +299,36 @@ TEST_F(ImageFiles, PicturesDecodedInTheBackgroundHaveTheSamePixelsAsThoseDecoded
     }
 }
 
+TEST_F(ImageFiles, PicturesDecodedInTheBackgroundShowWhereTheirPixelsDo) {
+    // Opaque all over; opaque inside a clear border; one pixel half seen; nothing seen.
+    auto picture = [](int width, int height, auto alphaAt) {
+        std::vector<uint8_t> rgba(static_cast<size_t>(width) * height * 4, 90);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                rgba[(static_cast<size_t>(y) * width + x) * 4 + 3] =
+                    static_cast<uint8_t>(alphaAt(x, y));
+        return Image::fromPixels(width, height, std::move(rgba));
+    };
+    const ImagePtr cases[] = {
+        picture(6, 4, [](int, int) { return 255; }),
+        picture(9, 7, [](int x, int y) { return x >= 2 && x < 6 && y >= 1 && y < 5 ? 255 : 0; }),
+        picture(5, 5, [](int x, int y) { return x == 3 && y == 1 ? 128 : 0; }),
+        picture(3, 3, [](int, int) { return 0; }),
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(i);
+        const std::string path = write("cover_" + std::to_string(i) + ".png", encodePNG(*cases[i]));
+        ImagePtr later = imageDecodedInBackground(path, BackgroundDecode::later);
+        ASSERT_TRUE(later);
+        EXPECT_EQ(later->visibleBox(), cases[i]->visibleBox());
+        EXPECT_EQ(later->isOpaque(), cases[i]->isOpaque());
+    }
+    EXPECT_TRUE(cases[0]->isOpaque());
+    EXPECT_EQ(cases[1]->visibleBox(), (Image::PixelBox{2, 1, 4, 4}));
+    EXPECT_EQ(cases[2]->visibleBox(), (Image::PixelBox{3, 1, 1, 1}));
+    EXPECT_TRUE(cases[3]->visibleBox().isEmpty());
+}
+
 TEST_F(ImageFiles, APictureDecodedInTheBackgroundIsSharedWithLoadsOfTheSameFile) {
     std::string path = write("bg.png", encodePNG(*gradient(5, 5)));
     ImagePtr background = imageDecodedInBackground(path, BackgroundDecode::now);

@@ -28,7 +28,7 @@ Image::Image(int width, int height, Storage rgba, std::string name)
       name_(std::move(name)),
       id_(nextImageId++) {}
 
-Image::Image(int width, int height, std::shared_future<Storage> rgba, std::string name)
+Image::Image(int width, int height, std::shared_future<LaterPixels> rgba, std::string name)
     : width_(width),
       height_(height),
       pending_(std::move(rgba)),
@@ -36,7 +36,7 @@ Image::Image(int width, int height, std::shared_future<Storage> rgba, std::strin
       id_(nextImageId++) {}
 
 std::span<const uint8_t> Image::pixels() const {
-    if (pending_.valid()) return {bytesOf(pending_.get()), byteCount(width_, height_)};
+    if (pending_.valid()) return {bytesOf(pending_.get().rgba), byteCount(width_, height_)};
     return pixels_;
 }
 
@@ -53,7 +53,8 @@ std::shared_ptr<Image> Image::fromDecodedPixels(int width, int height,
     return std::make_shared<Image>(width, height, std::move(rgba), std::move(name));
 }
 
-std::shared_ptr<Image> Image::pixelsLater(int width, int height, std::shared_future<Storage> pixels,
+std::shared_ptr<Image> Image::pixelsLater(int width, int height,
+                                          std::shared_future<LaterPixels> pixels,
                                           std::string name) {
     if (width <= 0 || height <= 0 || !pixels.valid()) return nullptr;
     return std::make_shared<Image>(width, height, std::move(pixels), std::move(name));
@@ -61,34 +62,40 @@ std::shared_ptr<Image> Image::pixelsLater(int width, int height, std::shared_fut
 
 const Image::PixelBox& Image::visibleBox() const {
     std::call_once(alphaScanned_, [this] { scanAlpha(); });
-    return visibleBox_;
+    return coverage_.visibleBox;
 }
 
 bool Image::isOpaque() const {
     std::call_once(alphaScanned_, [this] { scanAlpha(); });
-    return opaque_;
+    return coverage_.opaque;
 }
 
 void Image::scanAlpha() const {
-    // Through pixels(): those decoded on another thread are waited for.
-    const uint8_t* pixels = this->pixels().data();
-    const size_t rowBytes = static_cast<size_t>(width_) * 4;
-    int left = width_, right = -1, top = height_, bottom = -1;
+    // Pixels decoded on another thread come with their coverage (waited for).
+    if (pending_.valid())
+        coverage_ = pending_.get().coverage;
+    else
+        coverage_ = coverageOf(pixels_.data(), width_, height_);
+}
+
+Image::Coverage Image::coverageOf(const uint8_t* pixels, int width, int height) {
+    const size_t rowBytes = static_cast<size_t>(width) * 4;
+    int left = width, right = -1, top = height, bottom = -1;
     bool opaque = true;
-    for (int y = 0; y < height_; ++y) {
+    for (int y = 0; y < height; ++y) {
         const uint8_t* row = pixels + static_cast<size_t>(y) * rowBytes;
         int first = 0;
-        while (first < width_ && row[first * 4 + 3] == 0)
+        while (first < width && row[first * 4 + 3] == 0)
             ++first;
-        if (first == width_) {
+        if (first == width) {
             opaque = false;
             continue;
         }
-        int last = width_ - 1;
+        int last = width - 1;
         while (row[last * 4 + 3] == 0)
             --last;
         if (opaque) {
-            for (int x = 0; x < width_ && opaque; ++x)
+            for (int x = 0; x < width && opaque; ++x)
                 opaque = row[x * 4 + 3] == 255;
         }
         left = std::min(left, first);
@@ -96,8 +103,10 @@ void Image::scanAlpha() const {
         top = std::min(top, y);
         bottom = y;
     }
-    opaque_ = opaque;
-    if (right >= 0) visibleBox_ = {left, top, right - left + 1, bottom - top + 1};
+    Coverage coverage;
+    coverage.opaque = opaque;
+    if (right >= 0) coverage.visibleBox = {left, top, right - left + 1, bottom - top + 1};
+    return coverage;
 }
 
 }  // namespace platform

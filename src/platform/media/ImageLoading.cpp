@@ -213,7 +213,7 @@ public:
         return *decodes;
     }
 
-    void add(std::packaged_task<Image::Storage()> decode) {
+    void add(std::packaged_task<Image::LaterPixels()> decode) {
         std::lock_guard lock(mutex_);
         queue_.push_back(std::move(decode));
         wake_.notify_one();
@@ -230,7 +230,7 @@ private:
         // Only this thread: on Linux a nice value is per thread. Left as it is if refused.
         ::setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()), kNiceness);
         for (;;) {
-            std::packaged_task<Image::Storage()> decode;
+            std::packaged_task<Image::LaterPixels()> decode;
             {
                 std::unique_lock lock(mutex_);
                 wake_.wait(lock, [this] { return !queue_.empty(); });
@@ -243,19 +243,23 @@ private:
 
     std::mutex mutex_;
     std::condition_variable wake_;
-    std::deque<std::packaged_task<Image::Storage()>> queue_;
+    std::deque<std::packaged_task<Image::LaterPixels()>> queue_;
 };
 
-// The pixels of a file whose header was read, decoded on this (background) thread. Should
-// they turn out damaged after all, the picture stays transparent, and the log says why.
-Image::Storage decodeLater(const std::vector<uint8_t>& bytes, const std::string& path, int width,
-                           int height) {
+// The pixels of a file whose header was read, decoded on this (background) thread, with
+// their coverage. Should they turn out damaged after all, the picture stays transparent, and
+// the log says why.
+Image::LaterPixels decodeLater(const std::vector<uint8_t>& bytes, const std::string& path,
+                               int width, int height) {
     std::string why;
     auto decoded = decodePixels(bytes.data(), bytes.size(), &why);
-    if (decoded && decoded->width == width && decoded->height == height)
-        return std::move(decoded->rgba);
+    if (decoded && decoded->width == width && decoded->height == height) {
+        const Image::Coverage coverage = Image::coverageOf(decoded->rgba.get(), width, height);
+        return {std::move(decoded->rgba), coverage};
+    }
     Log::format("Cannot load picture %s: %s", path.c_str(), why.c_str());
-    return std::vector<uint8_t>(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 0);
+    return {std::vector<uint8_t>(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 0),
+            Image::Coverage{}};
 }
 
 // libpng reports errors by longjmp: the functions below keep only trivially destructible
@@ -386,11 +390,11 @@ ImagePtr imageDecodedInBackground(const std::string& path, BackgroundDecode when
         std::optional<PixelSize> size = declaredSize(bytes.data(), bytes.size(), &why);
         if (!size) return nullptr;
         const int width = size->width, height = size->height;
-        std::packaged_task<Image::Storage()> decode(
+        std::packaged_task<Image::LaterPixels()> decode(
             [bytes = std::move(bytes), path, width, height] {
                 return decodeLater(bytes, path, width, height);
             });
-        std::shared_future<Image::Storage> pixels = decode.get_future().share();
+        std::shared_future<Image::LaterPixels> pixels = decode.get_future().share();
         if (when == BackgroundDecode::now)
             std::thread(std::move(decode)).detach();
         else

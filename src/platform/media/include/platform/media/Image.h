@@ -20,6 +20,25 @@ namespace platform {
 class Image {
 public:
     using Storage = std::variant<std::vector<uint8_t>, std::unique_ptr<uint8_t[]>>;
+    // The smallest rectangle of pixels holding every pixel with alpha above zero; empty when
+    // none shows.
+    struct PixelBox {
+        int x = 0, y = 0, width = 0, height = 0;
+        bool isEmpty() const { return width <= 0 || height <= 0; }
+        bool operator==(const PixelBox&) const = default;
+    };
+    // Where a picture's pixels show: its visible box, and whether every pixel has full alpha.
+    struct Coverage {
+        PixelBox visibleBox;
+        bool opaque = false;
+    };
+    static Coverage coverageOf(const uint8_t* rgba, int width, int height);
+    // What the thread that decodes a picture's pixels hands over: the pixels and, worked out
+    // there while they are at hand, their coverage.
+    struct LaterPixels {
+        Storage rgba;
+        Coverage coverage;
+    };
 
     // Null when the size is not positive or the pixel buffer does not match it.
     static std::shared_ptr<Image> fromPixels(int width, int height, std::vector<uint8_t> rgba,
@@ -32,7 +51,7 @@ public:
     // A picture whose pixels (width × height × 4 bytes) another thread is still decoding;
     // null when the size is not positive.
     static std::shared_ptr<Image> pixelsLater(int width, int height,
-                                              std::shared_future<Storage> pixels,
+                                              std::shared_future<LaterPixels> pixels,
                                               std::string name = {});
 
     int width() const { return width_; }
@@ -45,19 +64,13 @@ public:
     std::span<const uint8_t> pixels() const;
     // Unique for the run: renderers key their texture caches on it.
     uint64_t id() const { return id_; }
-    // The smallest rectangle of pixels holding every pixel with alpha above zero; empty when
-    // none shows. Worked out once, on first use (renderers skip the transparent rest).
-    struct PixelBox {
-        int x = 0, y = 0, width = 0, height = 0;
-        bool isEmpty() const { return width <= 0 || height <= 0; }
-        bool operator==(const PixelBox&) const = default;
-    };
+    // The visible box, worked out once, on first use (renderers skip the transparent rest).
     const PixelBox& visibleBox() const;
     // Whether every pixel has full alpha (worked out with the visible box).
     bool isOpaque() const;
 
     Image(int width, int height, Storage rgba, std::string name);
-    Image(int width, int height, std::shared_future<Storage> rgba, std::string name);
+    Image(int width, int height, std::shared_future<LaterPixels> rgba, std::string name);
 
 private:
     int width_;
@@ -65,12 +78,11 @@ private:
     Storage storage_;
     std::span<const uint8_t> pixels_;
     // Valid while the pixels come from another thread; they are then read from its result.
-    std::shared_future<Storage> pending_;
+    std::shared_future<LaterPixels> pending_;
     std::string name_;
     uint64_t id_;
     mutable std::once_flag alphaScanned_;
-    mutable PixelBox visibleBox_;
-    mutable bool opaque_ = false;
+    mutable Coverage coverage_;
 
     void scanAlpha() const;
 };
