@@ -339,8 +339,8 @@ void drawFrames(benchmark::State& state) {
         if (drawn == Drawn::Whole || shown.size() == 0) {
             next.replay(canvas);
         } else {
-            for (const platform::PixelRect& rect : changed.rects())
-                next.replay(canvas, &rect);
+            platform::FrameDamage::keepWhole(next, changed);
+            next.replay(canvas, changed);
         }
         canvas.finishFrame();
         shown.swap(next);

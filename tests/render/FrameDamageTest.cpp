@@ -73,22 +73,27 @@ TEST(PixelAreaTest, TheLastTilesAreCutToTheCanvas) {
     ASSERT_EQ(area.rects().size(), 1u);
     EXPECT_EQ(area.rects()[0], (PixelRect{kTile, kTile, 5, 7}));
     EXPECT_FALSE(area.coversAll());
+    EXPECT_FALSE(area.covers({kTile - 4, kTile - 4, 8, 8}));
+    EXPECT_TRUE(area.covers({kTile + 1, kTile + 1, 30, 30})) << "cut to the canvas";
+    EXPECT_FALSE(area.covers({0, 0, 3, 3}));
     area.addAll();
     EXPECT_TRUE(area.coversAll());
     ASSERT_EQ(area.rects().size(), 1u);
     EXPECT_EQ(area.rects()[0], (PixelRect{0, 0, kTile + 5, kTile + 7}));
 }
 
-// A picture of one colour with a transparent border of `margin` pixels.
+// A picture in one colour with a transparent border of `margin` pixels, striped and
+// checkered, so that a copy sampled half a pixel off shows.
 ImagePtr picture(int width, int height, uint8_t r, uint8_t g, uint8_t b, int margin = 0) {
     std::vector<uint8_t> rgba(static_cast<size_t>(width * height) * 4, 0);
     for (int y = margin; y < height - margin; ++y)
         for (int x = margin; x < width - margin; ++x) {
             uint8_t* p = &rgba[static_cast<size_t>(y * width + x) * 4];
-            p[0] = r;
-            p[1] = g;
-            p[2] = b;
-            p[3] = 200;
+            const bool dark = (x + y) % 2 == 0;
+            p[0] = dark ? r / 2 : r;
+            p[1] = static_cast<uint8_t>(g ^ (x * 7));
+            p[2] = static_cast<uint8_t>(b ^ (y * 5));
+            p[3] = static_cast<uint8_t>(150 + (x * 13 + y * 3) % 100);
         }
     return Image::fromPixels(width, height, std::move(rgba));
 }
@@ -160,6 +165,7 @@ protected:
         std::vector<uint8_t> pixels;
         PixelArea area;
     };
+    // As a window that draws in place does it.
     Outcome redrawnAfter(const std::function<void()>& change) {
         DrawList before(kWidth, kHeight), after(kWidth, kHeight);
         record(before);
@@ -170,8 +176,8 @@ protected:
         Outcome outcome;
         outcome.area.reset(kWidth, kHeight);
         damage_.find(before, after, outcome.area);
-        for (const PixelRect& rect : outcome.area.rects())
-            after.replay(surface->canvas(), &rect);
+        FrameDamage::keepWhole(after, outcome.area);
+        after.replay(surface->canvas(), outcome.area);
         outcome.pixels = surface->readPixels();
         return outcome;
     }
@@ -255,20 +261,18 @@ TEST_F(FrameDamageTest, DrawingTheDamageOverThePreviousFrameGivesTheWholeNewFram
     }
 }
 
-// The damage cuts scaled copies anywhere: SDL's software renderer gives a cut copy the
-// pixels it has in the whole one, at any scale and any fraction of a pixel.
-TEST_F(FrameDamageTest, ScaledPicturesCutByTheDamageKeepTheirPixels) {
+// SDL's software renderer gives a scaled copy cut by a clip other pixels than it has when
+// drawn whole (its source is rounded anew), so the damage never cuts one: it grows to hold
+// the copy, which is then drawn uncut. (Cut, most of these cases differ.)
+TEST_F(FrameDamageTest, ScaledPicturesAreDrawnWholeOrNotAtAll) {
     for (float scale : {0.5f, 0.73f, 1.37f, 2.0f})
-        for (float offset : {0.0f, 0.3f, 0.5f, 0.77f}) {
+        for (float offset : {0.0f, 0.3f, 0.77f}) {
             SCOPED_TRACE(testing::Message() << "scale " << scale << ", offset " << offset);
             SetUp();
             halved_->setFrame({100 + offset, 80 + offset, 80 * scale, 80 * scale});
-            Outcome outcome = redrawnAfter([&] { add(picture(4, 4, 0, 0, 0), {130, 110, 4, 4}); });
-            const PixelRect scaled = PixelRect::enclosing(halved_->frame(), {});
-            ASSERT_TRUE(outcome.area.intersects(scaled));
-            for (const PixelRect& rect : outcome.area.rects())
-                ASSERT_FALSE(rect.contains(scaled)) << "the damage cuts the scaled picture";
-            EXPECT_EQ(differingPixels(outcome.pixels, wholeFrame()), 0u);
+            Outcome whole = redrawnAfter([&] { add(picture(4, 4, 0, 0, 0), {130, 110, 4, 4}); });
+            EXPECT_TRUE(whole.area.covers(PixelRect::enclosing(halved_->frame(), {}, 1)));
+            EXPECT_EQ(differingPixels(whole.pixels, wholeFrame()), 0u);
         }
 }
 

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "platform/core/Clock.h"
+#include "platform/render/LetterboxBars.h"
 #include "platform/render/OffscreenCanvas.h"
 #include "platform/render/ScreenWindow.h"
 #include "platform/render/ViewRenderer.h"
@@ -200,10 +201,13 @@ TEST_F(RealWindowTest, DrawsOnlyWhatChangedAndShowsTheWholeFrame) {
     other->setFrame({700.5f, 500, 96, 96});
     root->addSubview(other);
 
+    // The frame drawn whole offscreen, letterboxed into the window's size with its bars.
     auto wholeFrame = [&] {
-        auto surface = OffscreenCanvas::create(1024, 768);
-        surface->canvas().clear(Color::black());
-        ViewRenderer::render(*root, surface->canvas(), {}, 0);
+        const Geometry size = geometry();
+        auto surface = OffscreenCanvas::create(size.width, size.height);
+        const Letterbox fit = window_->letterbox();
+        LetterboxBars().draw(surface->canvas(), *root, {1024, 768}, fit);
+        ViewRenderer::render(*root, surface->canvas(), fit.pointsToPixels(), 0, fit.screenArea());
         std::vector<uint8_t> rgb;
         const std::vector<uint8_t> rgba = surface->readPixels();
         for (size_t i = 0; i < rgba.size(); i += 4)
@@ -220,6 +224,14 @@ TEST_F(RealWindowTest, DrawsOnlyWhatChangedAndShowsTheWholeFrame) {
 
     window_->invalidate();
     EXPECT_TRUE(window_->present(*root, 0)) << "an exposed window is drawn again";
+    EXPECT_TRUE(shownPixels() == wholeFrame());
+
+    // Fullscreen: every picture scaled, the screen letterboxed between bars.
+    window_->setFullscreen(true);
+    settleAt({0, 0, 1600, 900});
+    EXPECT_TRUE(window_->present(*root, 0)) << "the new size is drawn whole";
+    piece->setCenter({420, 310.5f});
+    EXPECT_TRUE(window_->present(*root, 0));
     EXPECT_TRUE(shownPixels() == wholeFrame());
 }
 

@@ -1,5 +1,6 @@
 #include "platform/render/DrawList.h"
 
+#include <cmath>
 #include <utility>
 
 namespace platform {
@@ -9,6 +10,20 @@ namespace {
 // Pixels around a call's own box that smooth scaling and SDL's rounding of float rectangles
 // to whole pixels may still reach.
 constexpr int kBoxMargin = 1;
+// How far from its picture's size a copy may be and still count as one pixel per pixel.
+constexpr float kPixelTolerance = 1e-3f;
+
+bool isAxisAligned(const AffineTransform& t) {
+    return t.b == 0 && t.c == 0;
+}
+
+// A copy that puts each picture pixel on one output pixel: SDL blits it without scaling.
+bool isUnscaledCopy(const Image& image, Size size, const AffineTransform& toPixels) {
+    return std::fabs(std::fabs(toPixels.a * size.width) - static_cast<float>(image.width())) <
+               kPixelTolerance &&
+           std::fabs(std::fabs(toPixels.d * size.height) - static_cast<float>(image.height())) <
+               kPixelTolerance;
+}
 
 }  // namespace
 
@@ -69,6 +84,7 @@ DrawCall& DrawList::append(DrawCall::Kind kind, Size size, const AffineTransform
     call.text.clear();
     call.style = {};
     call.opacity = 1;
+    call.keepsPixelsWhenCut = true;
     return call;
 }
 
@@ -108,7 +124,11 @@ void DrawList::drawImage(const std::shared_ptr<const Image>& image, Size size,
                      static_cast<float>(visible.y) * unitsPerPixelY,
                      static_cast<float>(visible.width) * unitsPerPixelX,
                      static_cast<float>(visible.height) * unitsPerPixelY);
-    call.box = PixelRect::enclosing(shown, toPixels, kBoxMargin).intersection(area);
+    call.keepsPixelsWhenCut = !isAxisAligned(toPixels) || isUnscaledCopy(*image, size, toPixels);
+    // A scaled copy is drawn with its transparent edges, which a clip must not cut either.
+    call.box = PixelRect::enclosing(call.keepsPixelsWhenCut ? shown : Rect({0, 0}, size), toPixels,
+                                    kBoxMargin)
+                   .intersection(area);
 }
 
 void DrawList::drawText(const std::string& text, const TextStyle& style, Size size,
@@ -121,42 +141,60 @@ void DrawList::drawText(const std::string& text, const TextStyle& style, Size si
     call.style = style;
     call.opacity = opacity;
     call.box = PixelRect::enclosing({{0, 0}, size}, toPixels, kBoxMargin).intersection(area);
+    // Text is a picture of the text scaled to its place.
+    call.keepsPixelsWhenCut = false;
 }
 
-void DrawList::replay(Canvas& canvas, const PixelRect* area) const {
+void DrawList::replay(Canvas& canvas) const {
     for (size_t i = 0; i < count_; ++i) {
         const DrawCall& call = calls_[i];
-        if (area && !call.box.intersects(*area)) continue;
-        if (call.kind == DrawCall::Kind::Clear && !area) {
+        if (call.kind == DrawCall::Kind::Clear)
             canvas.clear(call.color);
-            continue;
-        }
-        PixelRect clip = call.clip.value_or(PixelRect{0, 0, width_, height_});
-        if (area) clip = clip.intersection(*area);
-        if (clip.isEmpty()) continue;
-        canvas.setClip(Rect(static_cast<float>(clip.x), static_cast<float>(clip.y),
-                            static_cast<float>(clip.width), static_cast<float>(clip.height)));
-        switch (call.kind) {
-            case DrawCall::Kind::Clear: {
-                // Part of a clear: its colour over the area, replacing what is there.
-                Color opaque = call.color;
-                opaque.a = 1;
-                canvas.fillRect({static_cast<float>(width_), static_cast<float>(height_)}, {},
-                                opaque);
-                break;
-            }
-            case DrawCall::Kind::Fill:
-                canvas.fillRect(call.size, call.toPixels, call.color);
-                break;
-            case DrawCall::Kind::Image:
-                canvas.drawImage(call.image, call.size, call.toPixels, call.color);
-                break;
-            case DrawCall::Kind::Text:
-                canvas.drawText(call.text, call.style, call.size, call.toPixels, call.opacity);
-                break;
-        }
+        else
+            draw(call, canvas, call.clip.value_or(PixelRect{0, 0, width_, height_}));
     }
     canvas.setClip(std::nullopt);
+}
+
+void DrawList::replay(Canvas& canvas, const PixelArea& area) const {
+    const std::vector<PixelRect>& parts = area.rects();
+    for (size_t i = 0; i < count_; ++i) {
+        const DrawCall& call = calls_[i];
+        const PixelRect clip = call.clip.value_or(PixelRect{0, 0, width_, height_});
+        if (!call.keepsPixelsWhenCut) {
+            // Wholly inside the area (FrameDamage::keepWhole): drawn once, uncut.
+            if (area.intersects(call.box)) draw(call, canvas, clip);
+            continue;
+        }
+        // Call by call, part by part: every pixel still gets the calls in their order.
+        for (const PixelRect& part : parts)
+            if (part.intersects(call.box)) draw(call, canvas, clip.intersection(part));
+    }
+    canvas.setClip(std::nullopt);
+}
+
+void DrawList::draw(const DrawCall& call, Canvas& canvas, const PixelRect& clip) const {
+    if (clip.isEmpty()) return;
+    canvas.setClip(Rect(static_cast<float>(clip.x), static_cast<float>(clip.y),
+                        static_cast<float>(clip.width), static_cast<float>(clip.height)));
+    switch (call.kind) {
+        case DrawCall::Kind::Clear: {
+            // Part of a clear: its colour over the clip, replacing what is there.
+            Color opaque = call.color;
+            opaque.a = 1;
+            canvas.fillRect({static_cast<float>(width_), static_cast<float>(height_)}, {}, opaque);
+            break;
+        }
+        case DrawCall::Kind::Fill:
+            canvas.fillRect(call.size, call.toPixels, call.color);
+            break;
+        case DrawCall::Kind::Image:
+            canvas.drawImage(call.image, call.size, call.toPixels, call.color);
+            break;
+        case DrawCall::Kind::Text:
+            canvas.drawText(call.text, call.style, call.size, call.toPixels, call.opacity);
+            break;
+    }
 }
 
 }  // namespace platform

@@ -110,4 +110,19 @@ const std::vector<Image::PixelBox>& FrameDamage::changedParts(const Image& befor
     return slot->parts;
 }
 
+void FrameDamage::keepWhole(const DrawList& frame, PixelArea& area) {
+    // Each call added may meet further ones: until no call is left partly inside.
+    bool grown = true;
+    while (grown && !area.coversAll()) {
+        grown = false;
+        for (size_t i = 0; i < frame.size(); ++i) {
+            const DrawCall& call = frame[i];
+            if (call.keepsPixelsWhenCut || !area.intersects(call.box) || area.covers(call.box))
+                continue;
+            area.add(call.box);
+            grown = true;
+        }
+    }
+}
+
 }  // namespace platform

@@ -84,6 +84,17 @@ bool PixelArea::intersects(const PixelRect& rect) const {
     return false;
 }
 
+bool PixelArea::covers(const PixelRect& rect) const {
+    const PixelRect inside = rect.intersection({0, 0, width_, height_});
+    if (inside.isEmpty()) return true;
+    const int firstColumn = inside.x / kTileSize, lastColumn = (inside.right() - 1) / kTileSize;
+    const int firstRow = inside.y / kTileSize, lastRow = (inside.bottom() - 1) / kTileSize;
+    for (int row = firstRow; row <= lastRow; ++row)
+        for (int column = firstColumn; column <= lastColumn; ++column)
+            if (!tiles_[static_cast<size_t>(row * columns_ + column)]) return false;
+    return true;
+}
+
 const std::vector<PixelRect>& PixelArea::rects() const {
     if (rectsKnown_) return rects_;
     rects_.clear();

@@ -322,11 +322,11 @@ bool ScreenWindow::present(View& root, double time) {
     if (p.changed.isEmpty()) return false;
 
     if (p.drawsInPlace && !p.changed.coversAll()) {
+        FrameDamage::keepWhole(p.next, p.changed);
+        p.next.replay(*p.canvas, p.changed);
         p.changedRects.clear();
-        for (const PixelRect& rect : p.changed.rects()) {
-            p.next.replay(*p.canvas, &rect);
+        for (const PixelRect& rect : p.changed.rects())
             p.changedRects.push_back({rect.x, rect.y, rect.width, rect.height});
-        }
         SDL_RenderFlush(p.renderer);
         SDL_UpdateWindowSurfaceRects(p.window, p.changedRects.data(),
                                      static_cast<int>(p.changedRects.size()));

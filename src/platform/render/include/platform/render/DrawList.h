@@ -27,15 +27,19 @@ struct DrawCall {
     float opacity = 1;
     // Every output pixel the call can change (within its clip and the canvas).
     PixelRect box;
+    // Drawn with a clip, it gives exactly the pixels it has when drawn whole inside that
+    // clip: fills, pictures at one picture pixel per output pixel, and turned pictures (SDL
+    // draws those as triangles, pixel by pixel). SDL's software renderer works out a cut
+    // scaled copy's source rectangle anew, in whole picture pixels, which shifts the rest.
+    bool keepsPixelsWhenCut = true;
 
     // Whether both calls draw the same pixels.
     bool drawsSameAs(const DrawCall& other) const;
 };
 
 // The drawing calls of one frame, recorded by a canvas that draws nothing: the frame can be
-// compared with the previous one before anything is drawn, and then drawn in part (a call
-// cut by a clip draws the pixels it has when drawn whole, on every canvas). Calls are kept
-// in place between frames, so a steady frame records without allocating.
+// compared with the previous one before anything is drawn, and then drawn in part. Calls
+// are kept in place between frames, so a steady frame records without allocating.
 class DrawList final : public Canvas {
 public:
     DrawList(int pixelWidth, int pixelHeight);
@@ -46,8 +50,11 @@ public:
     const DrawCall& operator[](size_t index) const { return calls_[index]; }
     void swap(DrawList& other) noexcept;
 
-    // Draws the calls on `canvas`, only inside `area` (everything when null).
-    void replay(Canvas& canvas, const PixelRect* area = nullptr) const;
+    // Draws the calls on `canvas`.
+    void replay(Canvas& canvas) const;
+    // Draws the calls on `canvas` only inside `area`, which must hold whole every call it
+    // meets that cannot be cut (FrameDamage::keepWhole makes it so).
+    void replay(Canvas& canvas, const PixelArea& area) const;
 
     int pixelWidth() const override { return width_; }
     int pixelHeight() const override { return height_; }
@@ -62,6 +69,8 @@ public:
 
 private:
     DrawCall& append(DrawCall::Kind kind, Size size, const AffineTransform& toPixels, Color color);
+    // Draws one call within `clip` (output pixels).
+    void draw(const DrawCall& call, Canvas& canvas, const PixelRect& clip) const;
     // The canvas, cut by the clip in force.
     PixelRect drawableArea() const;
 

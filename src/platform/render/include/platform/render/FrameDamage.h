@@ -22,6 +22,10 @@ class FrameDamage {
 public:
     void find(const DrawList& before, const DrawList& after, PixelArea& area);
 
+    // Grows `area` until it holds whole every call of `frame` that it meets and that would
+    // draw other pixels when cut (see DrawCall::keepsPixelsWhenCut).
+    static void keepWhole(const DrawList& frame, PixelArea& area);
+
 private:
     struct ChangedParts {
         uint64_t first = 0, second = 0;

@@ -51,6 +51,8 @@ public:
     bool isEmpty() const { return marked_ == 0; }
     bool coversAll() const { return marked_ == tiles_.size(); }
     bool intersects(const PixelRect& rect) const;
+    // Whether every pixel of `rect` within the canvas is in the set.
+    bool covers(const PixelRect& rect) const;
     // Rectangles that together hold exactly the marked tiles (cut to the canvas): runs of
     // tiles along each row, joined with the same run of the rows below.
     const std::vector<PixelRect>& rects() const;
