@@ -16,6 +16,7 @@
 #include <mutex>
 #include <new>
 #include <string_view>
+#include <system_error>
 #include <thread>
 #include <unordered_map>
 
@@ -246,6 +247,16 @@ private:
     std::deque<std::packaged_task<Image::LaterPixels()>> queue_;
 };
 
+// Runs `decode` on a new thread; here and now should no thread be had (the system's limit).
+void decodeOnAThreadOfItsOwn(std::packaged_task<Image::LaterPixels()> decode) {
+    auto task = std::make_shared<std::packaged_task<Image::LaterPixels()>>(std::move(decode));
+    try {
+        std::thread([task] { (*task)(); }).detach();
+    } catch (const std::system_error&) {
+        (*task)();
+    }
+}
+
 // The pixels of a file whose header was read, decoded on this (background) thread, with
 // their coverage. Should they turn out damaged after all, the picture stays transparent, and
 // the log says why.
@@ -396,7 +407,7 @@ ImagePtr imageDecodedInBackground(const std::string& path, BackgroundDecode when
             });
         std::shared_future<Image::LaterPixels> pixels = decode.get_future().share();
         if (when == BackgroundDecode::now)
-            std::thread(std::move(decode)).detach();
+            decodeOnAThreadOfItsOwn(std::move(decode));
         else
             LaterDecodes::instance().add(std::move(decode));
         return Image::pixelsLater(width, height, std::move(pixels), baseName(path));
