@@ -37,7 +37,7 @@ std::optional<int> touchId(const std::string& word) {
 
 // A word as an error message shows it: quoted, at most kMaxQuotedLength characters, and
 // every byte that is not printable ASCII shown as '?', so a terminal shows it as it is.
-std::string quoted(const std::string& word) {
+std::string shownWord(const std::string& word) {
     std::string shown;
     for (size_t i = 0; i < word.size() && i < kMaxQuotedLength; ++i) {
         const unsigned char byte = static_cast<unsigned char>(word[i]);
@@ -62,13 +62,13 @@ struct LineParser {
 
     bool expectCount(size_t arguments) {
         if (words.size() == arguments + 1) return true;
-        error = quoted(words[0]) + " takes " + std::to_string(arguments) + " argument" +
+        error = shownWord(words[0]) + " takes " + std::to_string(arguments) + " argument" +
                 (arguments == 1 ? "" : "s");
         return false;
     }
     std::optional<double> numberAt(size_t index, const char* what) {
         auto value = number(words[index]);
-        if (!value) error = std::string("bad ") + what + " " + quoted(words[index]);
+        if (!value) error = std::string("bad ") + what + " " + shownWord(words[index]);
         return value;
     }
     std::optional<double> durationAt(size_t index) {
@@ -78,7 +78,7 @@ struct LineParser {
             return std::nullopt;
         }
         if (value && *value > kMaxDurationSeconds) {
-            error = "duration " + quoted(words[index]) + " is longer than one day (" +
+            error = "duration " + shownWord(words[index]) + " is longer than one day (" +
                     std::to_string(static_cast<int>(kMaxDurationSeconds)) + " seconds)";
             return std::nullopt;
         }
@@ -94,7 +94,7 @@ struct LineParser {
     std::optional<int> idAt(size_t index) {
         auto id = touchId(words[index]);
         if (!id)
-            error = "bad touch id " + quoted(words[index]) + " (0 to " +
+            error = "bad touch id " + shownWord(words[index]) + " (0 to " +
                     std::to_string(kMaxTouchId) + ")";
         return id;
     }
@@ -155,7 +155,7 @@ struct LineParser {
         }
         if (name == "screenshot" || name == "dump") {
             if (rest.empty()) {
-                error = quoted(name) + " needs a file name";
+                error = shownWord(name) + " needs a file name";
                 return std::nullopt;
             }
             if (name == "screenshot") return command::Screenshot{rest};
@@ -169,7 +169,7 @@ struct LineParser {
             if (!expectCount(0)) return std::nullopt;
             return command::Close{};
         }
-        error = "unknown command " + quoted(name);
+        error = "unknown command " + shownWord(name);
         return std::nullopt;
     }
 };

@@ -67,7 +67,7 @@ private:
 
 // Places every piece but the last; the last snaps (finger still down) and the time of that
 // snap is returned.
-double solve(BoardHarness& harness, GamePlayViewController_IP& board) {
+double solveHoldingTheLastPiece(BoardHarness& harness, GamePlayViewController_IP& board) {
     const auto& pieces = board.imagesArray();
     for (std::size_t i = 0; i + 1 < pieces.size(); ++i)
         harness.drag(centerOf(pieces[i]->frame()), centerOf(pieces[i]->correctPosition()));
@@ -343,7 +343,7 @@ TEST_P(FinaleScriptTest, PlaysItsFramesAndSoundsOnTheirTicksAndEndsBesideTheBigB
     SoundLog log(harness.menu->board);
     const SpriteImageView& sprite = *board.mainPuzzleImage();
     const platform::Size solvedSize = sprite.frame().size;
-    const double solvedAt = solve(harness, board);
+    const double solvedAt = solveHoldingTheLastPiece(harness, board);
 
     const std::vector<FrameStep> steps = watchFrames(harness, sprite, 20);
     ASSERT_EQ(steps.size(), c.frames.size());
@@ -429,7 +429,7 @@ TEST(FinaleGlideTest, TheElephantGrowsOnItsFirstRunOnly) {
     GamePlayViewController_IP& board = harness.open(5);
     const SpriteImageView& sprite = *board.mainPuzzleImage();
     const float width = sprite.frame().size.width;
-    solve(harness, board);
+    solveHoldingTheLastPiece(harness, board);
     runUntilReady(harness, board);
     EXPECT_NEAR(sprite.frame().size.width, width * 1.11f, 1e-2);
     tap(harness, sprite.center());
@@ -453,7 +453,7 @@ TEST_P(FinaleGlideOnScreenTest, GlidesToItsScreensTargetAndGrows) {
     GamePlayViewController_IP& board = harness.open(GetParam().puzzle);
     const SpriteImageView& sprite = *board.mainPuzzleImage();
     const platform::Size size = sprite.frame().size;
-    solve(harness, board);
+    solveHoldingTheLastPiece(harness, board);
     for (int i = 0; i < 3 * 60 && !sprite.shouldAnimate(); ++i)
         harness.step();
     ASSERT_TRUE(sprite.shouldAnimate());
@@ -479,7 +479,7 @@ TEST(FinaleGlideTest, TheDeerGlidesBackWithoutGrowingAndTheBigBackButtonFadesOut
     BoardHarness harness(DeviceClass::iPad);
     GamePlayViewController_IP& board = harness.open(1);
     const SpriteImageView& sprite = *board.mainPuzzleImage();
-    solve(harness, board);
+    solveHoldingTheLastPiece(harness, board);
     runUntilReady(harness, board);
     const platform::Size grown = sprite.frame().size;
     EXPECT_EQ(sprite.center().x, 700.0f);
@@ -503,7 +503,7 @@ TEST(FinaleGlideTest, TheMonsterMovesUpAndLeftAndStaysThere) {
     const SpriteImageView& sprite = *board.mainPuzzleImage();
     const Point start = sprite.center();
     const float width = sprite.frame().size.width;
-    solve(harness, board);
+    solveHoldingTheLastPiece(harness, board);
     runUntilReady(harness, board);
     EXPECT_EQ(sprite.center(), (Point{start.x - 10, start.y - 10}));
     EXPECT_NEAR(sprite.frame().size.width, width * 1.05f, 1e-2);
@@ -518,7 +518,7 @@ TEST(FinaleReplayTest, ATapDuringTheEndAnimationIsIgnored) {
     BoardHarness harness(DeviceClass::iPhone);
     GamePlayViewController_IP& board = harness.open(8);
     const SpriteImageView& sprite = *board.mainPuzzleImage();
-    solve(harness, board);
+    solveHoldingTheLastPiece(harness, board);
     while (board.bigBackbutton()->superview() == nullptr)
         harness.step();
     const std::size_t heard = harness.sounds.size();
@@ -541,7 +541,7 @@ TEST(FinaleReplayTest, TheKnockMonsterReplaysFromTheIntervalItEndedWith) {
     BoardHarness harness(DeviceClass::iPhone);
     GamePlayViewController_IP& board = harness.open(11);
     const SpriteImageView& sprite = *board.mainPuzzleImage();
-    solve(harness, board);
+    solveHoldingTheLastPiece(harness, board);
     runUntilReady(harness, board);
     const auto crack = board.windowCrack();
     ASSERT_TRUE(crack);
@@ -564,7 +564,7 @@ TEST(FinaleReplayTest, TheAliensReplayRestoresTheBackground) {
     GamePlayViewController_IP& board = harness.open(13);
     const SpriteImageView& sprite = *board.mainPuzzleImage();
     const auto day = board.background()->image();
-    solve(harness, board);
+    solveHoldingTheLastPiece(harness, board);
     runUntilReady(harness, board);
     ASSERT_TRUE(board.background()->image());
     EXPECT_EQ(board.background()->image()->name(), "iphone5_2_puzzle13_dark.png");
@@ -587,7 +587,7 @@ TEST(FinaleReplayTest, TappingTheWashedCarReplaysTheWash) {
     BoardHarness harness(DeviceClass::iPad);
     GamePlayViewController_IP& board = harness.open(6);
     const SpriteImageView& sprite = *board.mainPuzzleImage();
-    solve(harness, board);
+    solveHoldingTheLastPiece(harness, board);
     harness.runFor(0.5);
     const auto washed = board.washedCar();
     const auto shine = board.carShine();
@@ -626,7 +626,7 @@ TEST(GolfballFinaleTest, TheBallIsStruckFliesIntoTheHoleAndIgnoresTaps) {
     const auto grass = board.golfballGrass();
     ASSERT_TRUE(grass && board.cutOutScene());
     EXPECT_EQ(ball.state(), 10);
-    const double solvedAt = solve(harness, board);
+    const double solvedAt = solveHoldingTheLastPiece(harness, board);
     harness.runFor(0.5);
     // The grass and the foreground go in, the foreground on top.
     EXPECT_EQ(grass->superview(), board.view().get());
@@ -709,7 +709,7 @@ TEST(FinaleLeavingTest, LeavingDuringTheFinaleFreezesIt) {
     GamePlayViewController_IP& board = harness.open(13);
     SoundLog log(harness.menu->board);
     SpriteImageView& sprite = *board.mainPuzzleImage();
-    solve(harness, board);
+    solveHoldingTheLastPiece(harness, board);
     // Run to the explosion (frame 9), whose magic sound is still 0.3 s away.
     for (int i = 0; i < 20 * 60 && harness.soundsNamed("zorbi_explosion1.mp3") == 0; ++i)
         harness.step();
@@ -736,7 +736,7 @@ TEST(FinaleLeavingTest, LeavingDuringTheFinaleFreezesIt) {
 TEST(FinaleLeavingTest, LeavingDuringTheEndAnimationStopsTheReplay) {
     BoardHarness harness(DeviceClass::iPad);
     GamePlayViewController_IP& board = harness.open(2);
-    solve(harness, board);
+    solveHoldingTheLastPiece(harness, board);
     while (board.bigBackbutton()->superview() == nullptr)
         harness.step();
     const auto keep = harness.menu->board;
@@ -751,7 +751,7 @@ TEST(FinaleOldDeviceTest, TheFinalePlaysOnAnOldPhone) {
     BoardHarness harness(DeviceClass::iPhone, 1);
     GamePlayViewController_IP& board = harness.open(5);
     EXPECT_EQ(board.starBurst(), nullptr);
-    solve(harness, board);
+    solveHoldingTheLastPiece(harness, board);
     const std::vector<FrameStep> steps = watchFrames(harness, *board.mainPuzzleImage(), 5);
     EXPECT_EQ(steps.size(), 4u);
     runUntilReady(harness, board);

@@ -4,7 +4,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
@@ -17,11 +16,6 @@ using namespace test_support;
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string readBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
 
 void writeBytes(const std::string& path, const std::string& bytes) {
     fs::create_directories(fs::path(path).parent_path());
@@ -65,14 +59,14 @@ TEST(FileFaults, ADamagedArchiveIsMovedAsideAndSeededAgain) {
         ScratchFolder folder;
         const std::string archive = folder.file("home/Documents/AppInfoDictionary_eng.dat");
         ASSERT_EQ(runHeadless(folder, "quit\n", kEnglish).process.exitStatus, 0);
-        const std::string damaged = damage.damage(readBytes(archive));
+        const std::string damaged = damage.damage(readFileBytes(archive));
         writeBytes(archive, damaged);
 
         HeadlessRun run = runHeadless(folder, "wait 1\nquit\n", kEnglish);
         ASSERT_EQ(run.process.exitStatus, 0) << run.process.err;
         EXPECT_TRUE(logged(run, "is unreadable; moved aside to " + archive + ".corrupt"));
         EXPECT_EQ(faults::archiveVersion(archive), 8);
-        EXPECT_EQ(readBytes(archive + ".corrupt"), damaged);
+        EXPECT_EQ(readFileBytes(archive + ".corrupt"), damaged);
         EXPECT_EQ(faults::temporaryFiles(folder.file("home/Documents")),
                   std::vector<std::string>{});
     }
@@ -94,7 +88,7 @@ TEST(FileFaults, ADamagedSettingsFileIsMovedAsideAndTheCountsStartAgain) {
         json settings = readJsonFile(store);
         EXPECT_EQ(settings["nrOfTimesAppStarted"], 1);
         EXPECT_TRUE(settings["dateOfFirstUse"].is_number());
-        EXPECT_EQ(readBytes(store + ".corrupt"), damaged);
+        EXPECT_EQ(readFileBytes(store + ".corrupt"), damaged);
     }
 }
 

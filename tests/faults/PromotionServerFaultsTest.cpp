@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -18,15 +16,10 @@ namespace {
 
 constexpr size_t kMiB = 1024 * 1024;
 
-std::string readBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
 // A picture the game can decode, as a promotion server would serve it.
 const std::string& titlePicture() {
     static const std::string png =
-        readBytes(std::string(JIGSY_RESOURCE_DIR) + "/appIconInPopupId13_eng.png");
+        readFileBytes(std::string(JIGSY_RESOURCE_DIR) + "/appIconInPopupId13_eng.png");
     return png;
 }
 

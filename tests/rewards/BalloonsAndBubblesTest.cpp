@@ -17,8 +17,8 @@ using jigsy::BubblePtr;
 using platform::DeviceClass;
 using rewards_test::RewardTestHost;
 
-constexpr double kEps = 1e-6;
-constexpr double kTick = 1.0 / 30.0;
+using rewards_test::kEps;
+using rewards_test::kTick;
 
 // Only the upper part of a balloon takes touches: not the lower 36 % of a swaying plain
 // balloon, not the string of a kind-1 balloon; bubbles and kind 0 take their full height.

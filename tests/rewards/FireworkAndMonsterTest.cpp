@@ -16,8 +16,8 @@ using jigsy::Firework;
 using platform::DeviceClass;
 using rewards_test::RewardTestHost;
 
-constexpr double kEps = 1e-6;
-constexpr double kTick = 1.0 / 30.0;
+using rewards_test::kEps;
+using rewards_test::kTick;
 
 platform::Point step(platform::Point from, float angle, float speed) {
     const double r = angle / 180.0 * std::numbers::pi;

@@ -23,6 +23,10 @@
 
 namespace rewards_test {
 
+// The tolerance of compared clock times, and one tick of the rewards' 1/30 s timers.
+inline constexpr double kEps = 1e-6;
+inline constexpr double kTick = 1.0 / 30.0;
+
 // A sound as the event log saw it start.
 struct PlayedSound {
     double t;

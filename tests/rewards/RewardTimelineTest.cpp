@@ -11,8 +11,8 @@ namespace {
 using platform::DeviceClass;
 using rewards_test::RewardTestHost;
 
-constexpr double kEps = 1e-6;
-constexpr double kTick = 1.0 / 30.0;
+using rewards_test::kEps;
+using rewards_test::kTick;
 
 // Reward 7 cheers with a heavy chord at 0.85 at once and plays its fanfare at 0.55 through
 // the request player one second later, when its animation starts.

@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 extern char** environ;
@@ -186,6 +187,15 @@ HeadlessRun runHeadless(const ScratchFolder& folder, const std::string& script,
     arguments.insert(arguments.end(), extraArguments.begin(), extraArguments.end());
     run.process = runJigsy(arguments);
     return run;
+}
+
+std::string readFileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        ADD_FAILURE() << "cannot read " << path;
+        return {};
+    }
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 nlohmann::json readJsonFile(const std::string& path) {

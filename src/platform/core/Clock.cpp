@@ -19,7 +19,7 @@ struct ClockState {
         std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
 };
 
-ClockState& state() {
+ClockState& clockState() {
     static ClockState s;
     return s;
 }
@@ -27,27 +27,27 @@ ClockState& state() {
 }  // namespace
 
 double Clock::now() {
-    auto& s = state();
+    auto& s = clockState();
     if (s.isVirtual.load()) return s.virtualNow.load();
     return std::chrono::duration<double>(Steady::now() - s.realStart).count();
 }
 
 void Clock::useVirtualTime() {
-    state().virtualNow.store(0.0);
-    state().isVirtual.store(true);
+    clockState().virtualNow.store(0.0);
+    clockState().isVirtual.store(true);
 }
 
 void Clock::useRealTime() {
-    state().realStart = Steady::now();
-    state().isVirtual.store(false);
+    clockState().realStart = Steady::now();
+    clockState().isVirtual.store(false);
 }
 
 bool Clock::isVirtual() {
-    return state().isVirtual.load();
+    return clockState().isVirtual.load();
 }
 
 void Clock::advanceTo(double time) {
-    auto& s = state();
+    auto& s = clockState();
     if (!s.isVirtual.load()) return;
     double current = s.virtualNow.load();
     if (time <= current) return;
@@ -56,7 +56,7 @@ void Clock::advanceTo(double time) {
 }
 
 double Clock::secondsSince1970() {
-    return state().epochAtStart + now();
+    return clockState().epochAtStart + now();
 }
 
 }  // namespace platform

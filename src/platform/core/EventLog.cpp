@@ -18,7 +18,7 @@ struct EventLogState {
     int nextId = 1;
 };
 
-EventLogState& state() {
+EventLogState& eventLogState() {
     static EventLogState s;
     return s;
 }
@@ -44,15 +44,15 @@ const EventValue* Event::field(const std::string& name) const {
 }
 
 bool EventLog::openFile(const std::string& path) {
-    std::lock_guard lock(state().mutex);
-    state().file.close();
-    state().file.open(path, std::ios::out | std::ios::trunc);
-    return state().file.is_open();
+    std::lock_guard lock(eventLogState().mutex);
+    eventLogState().file.close();
+    eventLogState().file.open(path, std::ios::out | std::ios::trunc);
+    return eventLogState().file.is_open();
 }
 
 void EventLog::close() {
-    std::lock_guard lock(state().mutex);
-    state().file.close();
+    std::lock_guard lock(eventLogState().mutex);
+    eventLogState().file.close();
 }
 
 std::string EventLog::toJsonLine(const Event& event) {
@@ -66,7 +66,7 @@ std::string EventLog::toJsonLine(const Event& event) {
 
 void EventLog::emit(std::string type, EventFields fields) {
     Event event{Clock::now(), std::move(type), std::move(fields)};
-    auto& s = state();
+    auto& s = eventLogState();
     std::vector<Observer> observers;
     {
         std::lock_guard lock(s.mutex);
@@ -82,15 +82,15 @@ void EventLog::emit(std::string type, EventFields fields) {
 }
 
 int EventLog::addObserver(Observer observer) {
-    std::lock_guard lock(state().mutex);
-    int id = state().nextId++;
-    state().observers[id] = std::move(observer);
+    std::lock_guard lock(eventLogState().mutex);
+    int id = eventLogState().nextId++;
+    eventLogState().observers[id] = std::move(observer);
     return id;
 }
 
 void EventLog::removeObserver(int id) {
-    std::lock_guard lock(state().mutex);
-    state().observers.erase(id);
+    std::lock_guard lock(eventLogState().mutex);
+    eventLogState().observers.erase(id);
 }
 
 }  // namespace platform

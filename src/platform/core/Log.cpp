@@ -21,7 +21,7 @@ struct LogState {
     int nextId = 1;
 };
 
-LogState& state() {
+LogState& logState() {
     static LogState s;
     return s;
 }
@@ -30,7 +30,7 @@ LogState& state() {
 
 void Log::write(std::string_view line) {
     std::string text(line);
-    auto& s = state();
+    auto& s = logState();
     std::vector<Observer> observers;
     {
         std::lock_guard lock(s.mutex);
@@ -57,19 +57,19 @@ void Log::format(const char* fmt, ...) {
 }
 
 void Log::setEchoToStderr(bool echo) {
-    state().echo.store(echo);
+    logState().echo.store(echo);
 }
 
 int Log::addObserver(Observer observer) {
-    std::lock_guard lock(state().mutex);
-    int id = state().nextId++;
-    state().observers[id] = std::move(observer);
+    std::lock_guard lock(logState().mutex);
+    int id = logState().nextId++;
+    logState().observers[id] = std::move(observer);
     return id;
 }
 
 void Log::removeObserver(int id) {
-    std::lock_guard lock(state().mutex);
-    state().observers.erase(id);
+    std::lock_guard lock(logState().mutex);
+    logState().observers.erase(id);
 }
 
 }  // namespace platform

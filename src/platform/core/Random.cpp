@@ -12,7 +12,7 @@ struct RandomState {
     std::mt19937 engine{std::random_device{}()};
 };
 
-RandomState& state() {
+RandomState& randomState() {
     static RandomState s;
     return s;
 }
@@ -20,20 +20,20 @@ RandomState& state() {
 }  // namespace
 
 void Random::seed(uint64_t seed) {
-    std::lock_guard lock(state().mutex);
-    state().engine.seed(static_cast<std::mt19937::result_type>(seed ^ (seed >> 32)));
+    std::lock_guard lock(randomState().mutex);
+    randomState().engine.seed(static_cast<std::mt19937::result_type>(seed ^ (seed >> 32)));
 }
 
 uint32_t Random::next() {
-    std::lock_guard lock(state().mutex);
-    return static_cast<uint32_t>(state().engine());
+    std::lock_guard lock(randomState().mutex);
+    return static_cast<uint32_t>(randomState().engine());
 }
 
 uint32_t Random::uniform(uint32_t upperBound) {
     if (upperBound == 0) return 0;
-    std::lock_guard lock(state().mutex);
+    std::lock_guard lock(randomState().mutex);
     std::uniform_int_distribution<uint32_t> dist(0, upperBound - 1);
-    return dist(state().engine);
+    return dist(randomState().engine);
 }
 
 }  // namespace platform

@@ -60,6 +60,7 @@ HeadlessRun runHeadless(const ScratchFolder& folder, const std::string& script,
                         const std::vector<std::string>& extraArguments = {});
 
 // File readers; they fail the calling test (and return empty values) on unreadable files.
+std::string readFileBytes(const std::string& path);
 nlohmann::json readJsonFile(const std::string& path);
 std::vector<nlohmann::json> readJsonLines(const std::string& path);
 
