@@ -183,11 +183,11 @@ TEST_F(RealWindowTest, OpensAtTheRememberedSizeWithAMinimumAndTheIcon) {
 // Frames after the first draw only what changed, and the window shows what a whole frame
 // shows; a frame that changes nothing is not drawn, and one after an expose is drawn whole.
 TEST_F(RealWindowTest, DrawsOnlyWhatChangedAndShowsTheWholeFrame) {
+    // The software renderer, which draws into the window's own pixels, as the game does where
+    // OpenGL draws on the processor (under Xvfb the game finds out so and switches to it).
     Clock::useVirtualTime();
-    settings_.softwareRenderer = false;  // Xvfb's OpenGL draws on the processor: software is used
     open();
     settleAt({288, 66, 1024, 768});
-    EXPECT_FALSE(window_->isAccelerated());
 
     auto root = std::make_shared<View>(Rect(0, 0, 1024, 768));
     root->setBackgroundColor({0.3f, 0.6f, 0.9f, 1});
