@@ -73,4 +73,18 @@ AffineTransform translate(const AffineTransform& t, float x, float y) {
     return AffineTransform::makeTranslation(x, y).concat(t);
 }
 
+Rect boundingBox(const Rect& rect, const AffineTransform& t) {
+    const Point corners[4] = {
+        t.apply({rect.minX(), rect.minY()}), t.apply({rect.maxX(), rect.minY()}),
+        t.apply({rect.minX(), rect.maxY()}), t.apply({rect.maxX(), rect.maxY()})};
+    float left = corners[0].x, right = corners[0].x, top = corners[0].y, bottom = corners[0].y;
+    for (const Point& p : corners) {
+        left = std::min(left, p.x);
+        right = std::max(right, p.x);
+        top = std::min(top, p.y);
+        bottom = std::max(bottom, p.y);
+    }
+    return Rect(left, top, right - left, bottom - top);
+}
+
 }  // namespace platform

@@ -21,22 +21,13 @@ PixelRect PixelRect::unionWith(const PixelRect& other) const {
 }
 
 PixelRect PixelRect::enclosing(const Rect& rect, const AffineTransform& toPixels, int margin) {
-    const Point corners[4] = {
-        toPixels.apply({rect.minX(), rect.minY()}), toPixels.apply({rect.maxX(), rect.minY()}),
-        toPixels.apply({rect.minX(), rect.maxY()}), toPixels.apply({rect.maxX(), rect.maxY()})};
-    float left = corners[0].x, right = corners[0].x, top = corners[0].y, bottom = corners[0].y;
-    for (const Point& p : corners) {
-        left = std::min(left, p.x);
-        right = std::max(right, p.x);
-        top = std::min(top, p.y);
-        bottom = std::max(bottom, p.y);
-    }
+    const Rect box = boundingBox(rect, toPixels);
     // Far outside any canvas: kept within int range.
     constexpr float kFar = 1 << 24;
-    left = std::clamp(std::floor(left), -kFar, kFar);
-    top = std::clamp(std::floor(top), -kFar, kFar);
-    right = std::clamp(std::ceil(right), -kFar, kFar);
-    bottom = std::clamp(std::ceil(bottom), -kFar, kFar);
+    const float left = std::clamp(std::floor(box.minX()), -kFar, kFar);
+    const float top = std::clamp(std::floor(box.minY()), -kFar, kFar);
+    const float right = std::clamp(std::ceil(box.maxX()), -kFar, kFar);
+    const float bottom = std::clamp(std::ceil(box.maxY()), -kFar, kFar);
     return {static_cast<int>(left) - margin, static_cast<int>(top) - margin,
             static_cast<int>(right - left) + 2 * margin,
             static_cast<int>(bottom - top) + 2 * margin};

@@ -16,18 +16,10 @@ constexpr float kInvisibleAlpha = 0.5f / 255.0f;
 
 // The pixel-aligned box around `rect` (own units) once mapped by `toPixels`.
 Rect enclosingPixelBox(const Rect& rect, const AffineTransform& toPixels) {
-    const Point corners[4] = {
-        toPixels.apply({rect.minX(), rect.minY()}), toPixels.apply({rect.maxX(), rect.minY()}),
-        toPixels.apply({rect.minX(), rect.maxY()}), toPixels.apply({rect.maxX(), rect.maxY()})};
-    float left = corners[0].x, right = corners[0].x, top = corners[0].y, bottom = corners[0].y;
-    for (const Point& p : corners) {
-        left = std::min(left, p.x);
-        right = std::max(right, p.x);
-        top = std::min(top, p.y);
-        bottom = std::max(bottom, p.y);
-    }
-    return Rect(std::round(left), std::round(top), std::round(right) - std::round(left),
-                std::round(bottom) - std::round(top));
+    const Rect box = boundingBox(rect, toPixels);
+    return Rect(std::round(box.minX()), std::round(box.minY()),
+                std::round(box.maxX()) - std::round(box.minX()),
+                std::round(box.maxY()) - std::round(box.minY()));
 }
 
 Rect intersection(const Rect& a, const Rect& b) {

@@ -71,4 +71,7 @@ AffineTransform rotate(const AffineTransform& t, float radians);
 AffineTransform scale(const AffineTransform& t, float sx, float sy);
 AffineTransform translate(const AffineTransform& t, float x, float y);
 
+// The smallest axis-aligned rectangle holding `rect` once mapped by `t`.
+Rect boundingBox(const Rect& rect, const AffineTransform& t);
+
 }  // namespace platform
