@@ -14,10 +14,6 @@ struct PixelRect {
     int right() const { return x + width; }
     int bottom() const { return y + height; }
     bool isEmpty() const { return width <= 0 || height <= 0; }
-    bool contains(const PixelRect& other) const {
-        return other.x >= x && other.y >= y && other.right() <= right() &&
-               other.bottom() <= bottom();
-    }
     bool intersects(const PixelRect& other) const {
         return !isEmpty() && !other.isEmpty() && other.x < right() && x < other.right() &&
                other.y < bottom() && y < other.bottom();
