@@ -54,8 +54,10 @@ TEST(WindowPacingProcessTest, TheSplashDrawsAFewFramesASecondAndOnlyWhatChanged)
         << run.err;
     EXPECT_GE(frames, 10u) << "the intro plays";
     EXPECT_LE(frames, static_cast<unsigned long long>(6 * kSeconds));
-    // The window is the 1024x768 screen: frames after the first draw a part of it.
-    EXPECT_LT(pixels, frames * 1024 * 768 / 3);
+    // The window is the 1024x768 screen: the first frame draws all of it, the others at most
+    // half (the intro's characters and the play button), however many a loaded machine skips.
+    constexpr unsigned long long kScreen = 1024 * 768;
+    EXPECT_LT(pixels - kScreen, (frames - 1) * kScreen / 2);
 }
 
 }  // namespace
