@@ -2,12 +2,12 @@
 #include <SDL2/SDL_mixer.h>
 
 #include <condition_variable>
-#include <deque>
 #include <mutex>
 #include <thread>
 #include <unordered_map>
 
 #include "AudioEngine.h"
+#include "JobQueueThread.h"
 #include "MixerChannels.h"
 #include "QuietAudioLibrary.h"
 #include "SoundDurationTable.h"
@@ -39,64 +39,11 @@ EngineState& state() {
     return s;
 }
 
-// One long-lived thread that does all decoding, fed through a queue. It is never joined:
-// it waits for work until the process ends, so its queue lives as long (never destroyed).
-class DecoderThread {
-public:
-    static DecoderThread& instance() {
-        static DecoderThread* decoder = new DecoderThread;
-        return *decoder;
-    }
-
-    void run(const std::function<void()>& job) {
-        if (std::this_thread::get_id() == threadId_) {
-            job();
-            return;
-        }
-        bool done = false;
-        std::unique_lock lock(mutex_);
-        jobs_.push_back([&] {
-            job();
-            std::lock_guard doneLock(mutex_);
-            done = true;
-            finished_.notify_all();
-        });
-        wake_.notify_one();
-        finished_.wait(lock, [&] { return done; });
-    }
-
-    void post(std::function<void()> job) {
-        std::lock_guard lock(mutex_);
-        jobs_.push_back(std::move(job));
-        wake_.notify_one();
-    }
-
-private:
-    DecoderThread() {
-        std::thread thread([this] { loop(); });
-        threadId_ = thread.get_id();
-        thread.detach();
-    }
-
-    void loop() {
-        for (;;) {
-            std::function<void()> job;
-            {
-                std::unique_lock lock(mutex_);
-                wake_.wait(lock, [this] { return !jobs_.empty(); });
-                job = std::move(jobs_.front());
-                jobs_.pop_front();
-            }
-            job();
-        }
-    }
-
-    std::mutex mutex_;
-    std::condition_variable wake_;
-    std::condition_variable finished_;
-    std::deque<std::function<void()>> jobs_;
-    std::thread::id threadId_;
-};
+// The one thread that does all decoding. Made once and kept to the end of the process.
+JobQueueThread& decoderThread() {
+    static JobQueueThread* decoder = new JobQueueThread;
+    return *decoder;
+}
 
 bool openMixer() {
     quietenAudioLibrary();
@@ -217,11 +164,26 @@ std::optional<double> AudioEngine::decodedDurationOf(const std::string& path) {
 }
 
 void AudioEngine::decode(const std::function<void()>& job) {
-    DecoderThread::instance().run(job);
+    JobQueueThread& decoder = decoderThread();
+    if (decoder.isCurrent()) {
+        job();
+        return;
+    }
+    std::mutex mutex;
+    std::condition_variable finished;
+    bool done = false;
+    decoder.post([&] {
+        job();
+        std::lock_guard lock(mutex);
+        done = true;
+        finished.notify_all();
+    });
+    std::unique_lock lock(mutex);
+    finished.wait(lock, [&] { return done; });
 }
 
 void AudioEngine::decodeLater(std::function<void()> job) {
-    DecoderThread::instance().post(std::move(job));
+    decoderThread().post(std::move(job));
 }
 
 void AudioSystem::startReal() {

@@ -6,10 +6,8 @@
 #include <unistd.h>
 #include <algorithm>
 
-#include <condition_variable>
 #include <csetjmp>
 #include <cstring>
-#include <deque>
 #include <functional>
 #include <future>
 #include <memory>
@@ -20,6 +18,7 @@
 #include <thread>
 #include <unordered_map>
 
+#include "JobQueueThread.h"
 #include "platform/core/Log.h"
 #include "platform/store/FileAccess.h"
 #include "platform/store/Folders.h"
@@ -205,47 +204,15 @@ ImagePtr decodePNG(const uint8_t* bytes, size_t size, std::string name,
 
 // The thread that decodes the pictures wanted later, one after the other in the order asked.
 // Its priority is lowered (a higher nice value), so that it takes no processor time from the
-// frames being drawn meanwhile. It waits for work until the process ends and is never joined,
-// so its queue lives as long (never destroyed).
-class LaterDecodes {
-public:
-    static LaterDecodes& instance() {
-        static LaterDecodes* decodes = new LaterDecodes;
-        return *decodes;
-    }
-
-    void add(std::packaged_task<Image::LaterPixels()> decode) {
-        std::lock_guard lock(mutex_);
-        queue_.push_back(std::move(decode));
-        wake_.notify_one();
-    }
-
-private:
-    static constexpr int kNiceness = 10;
-
-    LaterDecodes() {
-        std::thread([this] { run(); }).detach();
-    }
-
-    void run() {
+// frames being drawn meanwhile.
+JobQueueThread& laterDecodes() {
+    static JobQueueThread* decodes = new JobQueueThread([] {
+        constexpr int kNiceness = 10;
         // Only this thread: on Linux a nice value is per thread. Left as it is if refused.
         ::setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()), kNiceness);
-        for (;;) {
-            std::packaged_task<Image::LaterPixels()> decode;
-            {
-                std::unique_lock lock(mutex_);
-                wake_.wait(lock, [this] { return !queue_.empty(); });
-                decode = std::move(queue_.front());
-                queue_.pop_front();
-            }
-            decode();
-        }
-    }
-
-    std::mutex mutex_;
-    std::condition_variable wake_;
-    std::deque<std::packaged_task<Image::LaterPixels()>> queue_;
-};
+    });
+    return *decodes;
+}
 
 // Runs `decode` on a new thread; here and now should no thread be had (the system's limit).
 void decodeOnAThreadOfItsOwn(std::packaged_task<Image::LaterPixels()> decode) {
@@ -409,7 +376,8 @@ ImagePtr imageDecodedInBackground(const std::string& path, BackgroundDecode when
         if (when == BackgroundDecode::now)
             decodeOnAThreadOfItsOwn(std::move(decode));
         else
-            LaterDecodes::instance().add(std::move(decode));
+            laterDecodes().post([task = std::make_shared<std::packaged_task<Image::LaterPixels()>>(
+                                     std::move(decode))] { (*task)(); });
         return Image::pixelsLater(width, height, std::move(pixels), baseName(path));
     });
 }
