@@ -48,8 +48,8 @@ bool DrawCall::drawsSameAs(const DrawCall& other) const {
 DrawList::DrawList(int pixelWidth, int pixelHeight) : width_(pixelWidth), height_(pixelHeight) {}
 
 void DrawList::restart(int pixelWidth, int pixelHeight) {
-    // Pictures of calls beyond the new count stay referenced until overwritten; dropping
-    // them here lets a screen that is gone free its pictures at once.
+    // The calls' storage is kept, but not their pictures: a screen that is gone frees its
+    // pictures at once rather than when its calls' places are written again.
     for (size_t i = 0; i < count_; ++i)
         calls_[i].image.reset();
     count_ = 0;

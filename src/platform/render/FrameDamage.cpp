@@ -33,7 +33,7 @@ void FrameDamage::find(const DrawList& before, const DrawList& after, PixelArea&
            before[before.size() - 1 - tail].drawsSameAs(after[after.size() - 1 - tail]))
         ++tail;
     const size_t beforeEnd = before.size() - tail, afterEnd = after.size() - tail;
-    if (beforeEnd - head == afterEnd - head) {
+    if (before.size() == after.size()) {
         for (size_t i = head; i < beforeEnd; ++i)
             if (!before[i].drawsSameAs(after[i])) addChange(before[i], after[i], area);
         return;
